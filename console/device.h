@@ -1,0 +1,35 @@
+// The terminal device: the one seam with behaviour, chosen once at start.
+//
+// Three devices stand behind it: the real terminal (ncurses, full screen),
+// the plain pipe (lines from standard input, screens as text on standard
+// output) and the scripted keyboard for tests. Only the devices know about
+// ncurses, escape codes, file descriptors or signals.
+#pragma once
+
+namespace zamborix {
+
+// read_key result when the keyboard has no more input (end of file).
+inline constexpr int KEY_END_OF_INPUT = -1;
+
+class Device {
+ public:
+  virtual ~Device() = default;
+  // Shows the screen: called when the program starts waiting for a line.
+  virtual void present() = 0;
+  // The next key as a byte 0-255 (Enter is 13, Backspace 8), or
+  // KEY_END_OF_INPUT. A device that shows the screen brings it up to date
+  // before it blocks.
+  virtual int read_key() = 0;
+  // Shows the final screen, restores the terminal and ends the process with
+  // `status` (the scripted device returns control to the test instead).
+  [[noreturn]] virtual void end(int status) = 0;
+};
+
+// Chooses the device for the run; the device must outlive the run.
+void SET_DEVICE(Device& device);
+Device& DEVICE();
+
+// Program end: every way the program stops goes through here.
+[[noreturn]] void END_PROGRAM(int status);
+
+}  // namespace zamborix

@@ -1,0 +1,63 @@
+// Formatted record input: the console line input with its echo, character
+// variables, the A transfer and the F input conversion.
+#pragma once
+
+#include <cstdint>
+
+namespace zamborix {
+
+// Most characters a console line holds (its buffer is 127 bytes with the CR).
+inline constexpr int16_t LINE_MAX_CHARACTERS = 126;
+inline constexpr int16_t CHARVAR_MAX_CAPACITY = 126;
+
+// A character variable: a capacity fixed at its declaration, a current
+// length 0..capacity, and the text. Only the first `length` bytes are its
+// value; the bytes behind them keep whatever they last held.
+struct CharVar {
+  int16_t capacity;
+  int16_t length;
+  uint8_t text[CHARVAR_MAX_CAPACITY];
+};
+
+// A character variable of the given capacity (1..CHARVAR_MAX_CAPACITY),
+// empty, its text all blanks.
+CharVar MAKE_CHARVAR(int16_t capacity);
+
+int16_t TEXT_LENGTH(const CharVar& v);
+// Code 0-255 of the character at position i (1-based); 0 when i is 0 or
+// beyond the current length.
+int16_t CHAR_AT(const CharVar& v, int16_t i);
+// Puts c at position i: 0 does nothing; up to the length replaces; length+1
+// appends; further out appends blanks up to i-1 first. Nothing is appended
+// once the length has reached the capacity.
+void SET_CHAR_AT(CharVar& v, int16_t i, uint8_t c);
+// Assignment of a literal: text and length (cut at the capacity).
+void SET_TEXT(CharVar& v, const char* literal);
+// Equality: lengths first, then byte by byte.
+bool CHARVAR_EQUAL(const CharVar& a, const CharVar& b);
+bool CHARVAR_EQUALS_TEXT(const CharVar& v, const char* literal);
+
+// One read statement on the console with "(1A1)" or "(1A10)": reads a typed
+// line (echoed at the cursor; Backspace removes the last character; Enter
+// echoes CR and then an LF is written, so the cursor ends on column 0 of the
+// next row), stores up to w bytes in `target` and discards the rest of the
+// line. A Ctrl-Z (byte 26) that the reader reaches ends the program with the
+// "ENDFILE ON UNIT" report; `place` names the statement for that report.
+void READ_RECORD(const char* format, CharVar& target, const char* place);
+
+// Internal read with "(F10.6)": converts the first current-length bytes of
+// `source` (continued by blanks) into a float. A conversion error ends the
+// program with the error report on unit 100; `place` names the statement.
+void READ_TEXT(const CharVar& source, const char* format, float& target, const char* place);
+
+// The F input conversion itself, for tests and fuzzing: reads exactly
+// `width` bytes of text[0..length) continued by blanks, with `decimals`
+// implied decimals. Returns 0 and sets `value`, or returns the error code
+// 210, 211 or 212 and leaves `value` unchanged.
+int16_t CONVERT_F_INPUT(const uint8_t* text, int16_t length, int16_t width, int16_t decimals,
+                        float& value);
+
+// Program-start state of the reader (no line pending).
+void RESET_RECORD_READER();
+
+}  // namespace zamborix

@@ -1,0 +1,46 @@
+// The scripted keyboard: a device for tests. Keys come from a script; when
+// the script is used up the keyboard reports end of input. Every present()
+// keeps a text copy of the screen, so a test can read each screen the
+// program waited on. end() does not exit the process: it throws
+// ProgramEnded, which RUN_SCRIPTED catches.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/device.h"
+#include "console/text_screen.h"
+
+namespace zamborix {
+
+struct ProgramEnded {
+  int status;
+};
+
+class ScriptedDevice : public Device {
+ public:
+  explicit ScriptedDevice(std::string_view keys);
+  void present() override;
+  int read_key() override;
+  [[noreturn]] void end(int status) override;
+
+  // The 25 rows of text of each screen presented, in order (the screen at
+  // program end included), each row 80 characters, cell bytes as they are.
+  const std::vector<std::vector<std::string>>& screens() const { return screens_; }
+  size_t keys_left() const { return keys_.size() - next_; }
+
+ private:
+  std::string keys_;
+  size_t next_ = 0;
+  std::vector<std::vector<std::string>> screens_;
+};
+
+// The 80 character bytes of one row of the screen.
+std::string SCREEN_ROW_TEXT(int16_t row);
+
+// Runs `program` from a fresh console (screen, writer and reader reset) with
+// the scripted keyboard `device`, and returns the exit status it ended with.
+int RUN_SCRIPTED(ScriptedDevice& device, void (*program)());
+
+}  // namespace zamborix
