@@ -8,13 +8,16 @@ inline constexpr short MATH_ERROR_SQRT = 107;        // square root of a negativ
 inline constexpr short MATH_ERROR_POW_NEGATIVE = 105; // negative base of the real power
 inline constexpr short MATH_ERROR_POW_OVERFLOW = 102; // real power beyond the float range
 
+// `place` names the calling statement for the fatal report. A NaN argument
+// is outside every domain and is reported like a negative one.
+
 // Common logarithm; x <= 0 ends the program with error 106.
 float COMMON_LOG(float x, const char* place);
 // Square root; x < 0 ends the program with error 107.
 float SQUARE_ROOT(float x, const char* place);
-// x^y: 0 when x is 0; otherwise exp(y * ln x) in float arithmetic. A
-// negative x ends the program with 105, a result beyond the float range
-// with 102.
+// x^y: 0 when x is 0 (whatever y); otherwise exp(y * ln x) in float
+// arithmetic. A negative (or NaN) x ends the program with 105, a result
+// beyond the float range (infinite or NaN) with 102.
 float REAL_POWER(float x, float y, const char* place);
 float ABSOLUTE_VALUE(float x);
 

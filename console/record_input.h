@@ -37,23 +37,40 @@ void SET_TEXT(CharVar& v, const char* literal);
 bool CHARVAR_EQUAL(const CharVar& a, const CharVar& b);
 bool CHARVAR_EQUALS_TEXT(const CharVar& v, const char* literal);
 
-// One read statement on the console with "(1A1)" or "(1A10)": reads a typed
-// line (echoed at the cursor; Backspace removes the last character; Enter
-// echoes CR and then an LF is written, so the cursor ends on column 0 of the
-// next row), stores up to w bytes in `target` and discards the rest of the
-// line. A Ctrl-Z (byte 26) that the reader reaches ends the program with the
-// "ENDFILE ON UNIT" report; `place` names the statement for that report.
+// One read statement on the console with "(1A1)" or "(1A10)" (any "(rAw)"
+// is taken): reads a typed line, stores up to w bytes in `target` (its length
+// becomes the number stored, 0 on an empty line, the bytes behind it keep
+// their old values) and discards the rest of the line, so every statement
+// starts on a fresh line.
+// The line: DEVICE().present() once, then keys. Printable bytes and bytes
+// above 127 echo at the cursor, other control bytes echo as glyphs; at most
+// 126 are kept; Backspace (8 or 127) removes the last one and blanks its
+// echo; Enter (13 or 10) echoes CR and then LF, so the cursor ends on column
+// 0 of the next row. The echo never wraps: characters beyond column 79 are
+// kept but not shown. End of input ends a line that has characters and
+// stands for a Ctrl-Z on an empty one.
+// In the record a NUL is passed over, a form feed ends it (one at its start
+// is skipped), and a Ctrl-Z (byte 26) that the reader or the discard reaches
+// ends the program with the "ENDFILE ON UNIT" report on unit 1; `place`
+// names the statement for that report. Any other format is reported as
+// "#1 ILLEGAL FORMAT" before a key is read.
 void READ_RECORD(const char* format, CharVar& target, const char* place);
 
-// Internal read with "(F10.6)": converts the first current-length bytes of
-// `source` (continued by blanks) into a float. A conversion error ends the
-// program with the error report on unit 100; `place` names the statement.
+// Internal read with "(F10.6)" (any "(Fw.d)" is taken): converts the first
+// current-length bytes of `source` (continued by blanks) into a float; a
+// source longer than w is read whole, so ten digits with the point appended
+// behind them read as the number typed. A conversion error ends the program
+// with the error report on unit 100 and leaves `target`; `place` names the
+// statement. The source is not changed.
 void READ_TEXT(const CharVar& source, const char* format, float& target, const char* place);
 
 // The F input conversion itself, for tests and fuzzing: reads exactly
 // `width` bytes of text[0..length) continued by blanks, with `decimals`
-// implied decimals. Returns 0 and sets `value`, or returns the error code
-// 210, 211 or 212 and leaves `value` unchanged.
+// implied decimals, taking bytes as a record does (NUL passed over, CR ends
+// the record, LF or form feed skipped at its start and ending it elsewhere).
+// Never reads outside text[0..length); any width and length are safe.
+// Returns 0 and sets `value` (limited to 1e-38..1e38 in magnitude, or 0), or
+// returns the error code 210, 211 or 212 and leaves `value` unchanged.
 int16_t CONVERT_F_INPUT(const uint8_t* text, int16_t length, int16_t width, int16_t decimals,
                         float& value);
 

@@ -31,16 +31,29 @@ struct RecordValue {
 };
 
 // One write statement on the console. The values are consumed in the order
-// of the data descriptors (F and E take reals, I takes integers).
+// of the data descriptors (F and E take reals, I takes integers; an integer
+// given to F or E prints as its real value, a real given to I as asterisks).
+// When the values run out at a data descriptor the statement ends there, with
+// CR LF if a record is open. Items this writer does not know are skipped, and
+// the walk never passes the format's terminating NUL.
 void WRITE_RECORD(const char* format, std::initializer_list<RecordValue> values = {});
 
 // Program-start state of the writer (record-start flag set, slash flag clear).
 void RESET_RECORD_WRITER();
 
 // Field renderers. Each writes exactly `width` bytes into `out` (no
-// terminator). Width 1..64, decimals 0..(width-1).
+// terminator) and touches nothing else; the formats use widths 1..64 and
+// decimals 0..(width-1). Any float renders: infinities as "+" or "-", NaN
+// as "?" across the field; a negative decimal count counts as 0; a width of
+// 0 or less writes nothing. At most 17 digits are extracted; places behind
+// them print as "0".
 void RENDER_F(float x, int16_t width, int16_t decimals, char* out);
 void RENDER_E(float x, int16_t width, int16_t decimals, char* out);
 void RENDER_I(int16_t value, int16_t width, char* out);
+
+// 10^n formed by repeated squaring of 10 over the bits of |n|, and its
+// reciprocal for a negative n (infinity and 0 beyond the float range). The
+// renderers round with it and the F input conversion scales with it.
+float POWER_OF_TEN(int16_t n);
 
 }  // namespace zamborix

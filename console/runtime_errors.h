@@ -16,11 +16,16 @@ inline constexpr int EXIT_NORMAL = 0;
 inline constexpr int EXIT_FATAL_ERROR = 1;
 inline constexpr int EXIT_INTERRUPTED = 130;
 
+// A read statement given a format its reader does not take (a programming
+// error); like every code below 100 it reports "#<code> ILLEGAL FORMAT".
+inline constexpr int16_t FORMAT_ERROR_NOT_TAKEN = 1;
+
 // Text of an input/output error code (205, 210, 211, 212), or nullptr.
 const char* IO_ERROR_TEXT(int16_t code);
 
 // An input or output error: report with the unit line, then program end.
-// `place` names the routine and statement that failed, in plain words.
+// `place` names the routine and statement that failed, in plain words; it
+// is printed behind ">>>in ".
 [[noreturn]] void FATAL_IO_ERROR(int16_t code, int16_t unit, const char* place);
 
 // A math-function error (codes 100-199): report without a unit line, then

@@ -40,7 +40,10 @@ class ScriptedDevice : public Device {
 std::string SCREEN_ROW_TEXT(int16_t row);
 
 // Runs `program` from a fresh console (screen, writer and reader reset) with
-// the scripted keyboard `device`, and returns the exit status it ended with.
+// the scripted keyboard `device`, and returns the exit status it ended with,
+// or -1 when `program` returned. Afterwards the device in force is a guard
+// that aborts with a message when used, so no call reaches a device that has
+// gone out of scope; the screen stays as the run left it.
 int RUN_SCRIPTED(ScriptedDevice& device, void (*program)());
 
 }  // namespace zamborix

@@ -1,0 +1,357 @@
+#include "console/record_output.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "console/text_screen.h"
+
+namespace zamborix {
+namespace {
+
+std::string ROW(int16_t row) {
+  std::string text;
+  for (int16_t c = 0; c < SCREEN_COLUMNS; ++c) text.push_back(static_cast<char>(SCREEN().cell[row][c].character));
+  return text;
+}
+
+std::string PADDED(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+
+std::string RENDER(char descriptor, float x, int16_t width, int16_t decimals) {
+  char out[64];
+  if (descriptor == 'F') RENDER_F(x, width, decimals, out);
+  if (descriptor == 'E') RENDER_E(x, width, decimals, out);
+  return std::string(out, static_cast<size_t>(width));
+}
+
+const float INF = std::numeric_limits<float>::infinity();
+const float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
+const float SMALLEST = std::numeric_limits<float>::denorm_min();
+const float LARGEST = std::numeric_limits<float>::max();
+
+struct RealCase {
+  char descriptor;
+  int16_t width;
+  int16_t decimals;
+  float value;
+  const char* field;
+};
+
+TEST(RenderReal, FieldTable) {
+  const RealCase cases[] = {
+      // The reference fields of the record output.
+      {'F', 6, 2, 0.5f, "   .50"},
+      {'F', 8, 3, 0.0f, "    .000"},
+      {'F', 6, 1, 0.25f, "    .3"},
+      {'F', 6, 1, -0.0f, "    .0"},
+      {'F', 4, 0, 100.0f, "100."},
+      {'F', 4, 0, 2.5f, "  3."},
+      {'F', 4, 0, 0.3f, "  0."},
+      {'F', 4, 0, -0.3f, "  0."},
+      {'F', 6, 1, -999.9f, "-999.9"},
+      {'F', 6, 1, -1000.0f, "******"},
+      {'F', 6, 1, 99999.0f, "******"},
+      {'F', 4, 0, 999.6f, "****"},
+      {'E', 12, 3, 1.5f, "   .150E   1"},
+      {'E', 12, 3, -0.0123f, "  -.123E  -1"},
+      {'E', 12, 3, 0.0f, "   .000E   0"},
+      // Rounding that carries into a new leading digit.
+      {'F', 6, 1, 0.04f, "    .0"},
+      {'F', 6, 1, 0.06f, "    .1"},
+      {'F', 6, 2, 9.999f, " 10.00"},
+      {'F', 4, 0, 0.5f, "  1."},
+      {'F', 4, 0, 9.5f, " 10."},
+      {'E', 12, 3, 9.9996f, "   .100E   2"},
+      // Values the screens show.
+      {'F', 8, 3, 6.0f, "   6.000"},
+      {'F', 6, 1, 60.0f, "  60.0"},
+      {'F', 7, 2, 28.3f, "  28.30"},
+      {'F', 6, 1, 1600.0f, "1600.0"},
+      {'F', 5, 1, 0.1f, "   .1"},
+      {'F', 8, 3, 0.0005f, "    .001"},
+      {'F', 8, 3, 0.0004f, "    .000"},
+      {'F', 8, 3, -0.05f, "   -.050"},
+      {'F', 6, 1, -0.04f, "   -.0"},  // a negative value keeps its sign unless d is 0
+      // Narrow fields.
+      {'F', 1, 0, 0.3f, "*"},
+      {'F', 2, 0, 0.3f, "0."},
+      {'F', 2, 0, 7.0f, "7."},
+      {'F', 2, 0, -7.0f, "**"},
+      {'F', 3, 2, 0.5f, ".50"},
+      {'E', 7, 3, 1.5f, "*******"},
+      {'E', 9, 3, 1.5f, ".150E   1"},
+      // Not finite.
+      {'F', 6, 1, INF, "++++++"},
+      {'F', 6, 1, -INF, "------"},
+      {'F', 6, 1, NOT_A_NUMBER, "??????"},
+      {'E', 12, 3, -INF, "------------"},
+      {'E', 12, 3, NOT_A_NUMBER, "????????????"},
+      // The ends of the float range.
+      {'E', 12, 3, LARGEST, "   .340E  39"},
+      {'E', 12, 3, -LARGEST, "  -.340E  39"},
+      {'E', 12, 3, SMALLEST, "   .140E -44"},
+      {'E', 12, 3, 1e25f, "   .100E  26"},
+      {'E', 12, 3, 1e-25f, "   .100E -24"},
+      {'F', 8, 3, SMALLEST, "    .000"},
+      {'F', 6, 1, 1e30f, "******"},
+      {'F', 15, 14, 2.58e-30f, ".00000000000000"},  // rounding term far above the mantissa
+  };
+  for (const RealCase& c : cases) {
+    EXPECT_EQ(RENDER(c.descriptor, c.value, c.width, c.decimals), c.field)
+        << c.descriptor << c.width << "." << c.decimals << " of " << c.value;
+  }
+}
+
+TEST(RenderInteger, FieldTable) {
+  struct Case { int16_t value; int16_t width; const char* field; };
+  const Case cases[] = {
+      {25, 6, "    25"}, {-32768, 6, "-32768"}, {0, 7, "      0"}, {32767, 5, "32767"},
+      {-5, 6, "    -5"}, {100, 2, "**"},        {-1, 1, "*"},       {0, 1, "0"},
+      {-32768, 5, "*****"},
+  };
+  for (const Case& c : cases) {
+    char out[16];
+    RENDER_I(c.value, c.width, out);
+    EXPECT_EQ(std::string(out, static_cast<size_t>(c.width)), c.field) << c.value << " in I" << c.width;
+  }
+}
+
+// Every 16-bit value in every width either reads back as itself or is all
+// asterisks because it does not fit.
+TEST(RenderInteger, EveryValueReadsBack) {
+  for (int v = -32768; v <= 32767; ++v) {
+    for (int16_t w = 1; w <= 7; ++w) {
+      char out[8] = {};
+      RENDER_I(static_cast<int16_t>(v), w, out);
+      const std::string field(out, static_cast<size_t>(w));
+      const size_t digits = std::to_string(v).size();
+      if (digits > static_cast<size_t>(w)) {
+        ASSERT_EQ(field, std::string(static_cast<size_t>(w), '*')) << v;
+      } else {
+        ASSERT_EQ(std::stoi(field), v) << field;
+        ASSERT_EQ(field.find_first_not_of(' '), static_cast<size_t>(w) - digits) << field;
+      }
+    }
+  }
+}
+
+// Any float, any width and decimal count: exactly the width is written, with
+// field characters only, and not one byte beside it.
+TEST(RenderReal, FieldIsAlwaysExactlyItsWidth) {
+  const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 0.25f, SMALLEST, -SMALLEST,
+                          std::numeric_limits<float>::min(), LARGEST, -LARGEST, INF, -INF,
+                          NOT_A_NUMBER, 123.456f, 9.9999995f, 0.099999994f, 1e25f, 1e-25f,
+                          -32768.0f, 0.01f, 1e17f};
+  const char allowed[] = " 0123456789.-E*+?";
+  for (float x : values) {
+    for (int16_t w = 1; w <= 64; ++w) {
+      for (int16_t d = 0; d <= 64; ++d) {
+        for (char descriptor : {'F', 'E'}) {
+          char buffer[64 + 16];
+          std::memset(buffer, 1, sizeof buffer);
+          char* out = buffer + 8;
+          if (descriptor == 'F') {
+            RENDER_F(x, w, d, out);
+          } else {
+            RENDER_E(x, w, d, out);
+          }
+          for (int i = 0; i < 8; ++i) ASSERT_EQ(buffer[i], 1) << "wrote before the field";
+          for (int i = 8 + w; i < static_cast<int>(sizeof buffer); ++i) {
+            ASSERT_EQ(buffer[i], 1) << descriptor << w << "." << d << " of " << x << " wrote past the field";
+          }
+          for (int i = 0; i < w; ++i) {
+            ASSERT_NE(std::strchr(allowed, out[i]), nullptr)
+                << descriptor << w << "." << d << " of " << x << " byte " << i;
+          }
+        }
+      }
+    }
+  }
+}
+
+// Rendered F fields read back close to their value wherever they fit.
+TEST(RenderReal, FixedFieldsReadBack) {
+  const float values[] = {0.001f, 0.123f, 1.0f, 6.543f, 28.295f, 39.081f, 99.99f, 1234.5f, 72.305f};
+  for (float x : values) {
+    for (int16_t d = 0; d <= 4; ++d) {
+      const std::string field = RENDER('F', x, 12, d);
+      const double tolerance = 0.5 * std::pow(10.0, -d) + 1e-4;
+      EXPECT_NEAR(std::stod(field), static_cast<double>(x), tolerance) << field;
+    }
+  }
+}
+
+class WriteRecordTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RESET_SCREEN();
+    RESET_RECORD_WRITER();
+  }
+  static void EXPECT_CURSOR(int16_t column, int16_t row) {
+    EXPECT_EQ(SCREEN().cursor_column, column);
+    EXPECT_EQ(SCREEN().cursor_row, row);
+  }
+};
+
+TEST_F(WriteRecordTest, BlankRecordOfSeventyNineX) {
+  for (int16_t c = 0; c < SCREEN_COLUMNS; ++c) {
+    SET_CURSOR(c, 23);
+    CONSOLE_OUTPUT_BYTE('#');
+  }
+  SET_CURSOR(0, 23);
+  WRITE_RECORD("(79X)");
+  EXPECT_EQ(ROW(23), std::string(78, ' ') + "##");
+  EXPECT_CURSOR(0, 24);
+}
+
+TEST_F(WriteRecordTest, DollarKeepsTheCursorBehindTheText) {
+  SET_CURSOR(35, 20);
+  WRITE_RECORD("(1X,'PRESS <ENTER>'$");
+  EXPECT_EQ(ROW(20).substr(34, 15), " PRESS <ENTER> ");
+  EXPECT_CURSOR(48, 20);
+  WRITE_RECORD("(1X,'x'$");  // the next statement starts with carriage control again
+  EXPECT_EQ(ROW(20).substr(48, 2), "x ");
+  EXPECT_CURSOR(49, 20);
+}
+
+TEST_F(WriteRecordTest, LiteralBlankShowsAndTheValueIsRightJustified) {
+  SET_CURSOR(37, 3);
+  WRITE_RECORD("(1X,' Field<dBu> = ',1F6.1 $", {60.0f});
+  EXPECT_EQ(ROW(3).substr(36, 22), "  Field<dBu> =   60.0 ");
+  EXPECT_CURSOR(57, 3);
+}
+
+TEST_F(WriteRecordTest, SlashesGiveOneLineEndPerRecord) {
+  SET_CURSOR(0, 5);
+  WRITE_RECORD("( 1X / 22H       LX = 1 OR LESS. / )");
+  EXPECT_EQ(ROW(5), std::string(80, ' '));
+  EXPECT_EQ(ROW(6), "      LX = 1 OR LESS." + std::string(59, ' '));
+  EXPECT_EQ(ROW(7), std::string(80, ' '));
+  EXPECT_CURSOR(0, 8);  // three CR LF in all
+}
+
+TEST_F(WriteRecordTest, CarriageControlTable) {
+  struct Case {
+    const char* format;
+    const char* row_text;  // text on the row where it lands
+    int16_t text_row;      // row of the text, from a start on row 2
+    int16_t end_row;       // cursor row afterwards (column 0)
+  };
+  const Case cases[] = {
+      {"( '0 LOGIC ERROR FROM TVFMFS,' )", " LOGIC ERROR FROM TVFMFS,", 3, 4},
+      {"('-AB')", "AB", 4, 5},
+      {"('+AB')", "AB", 2, 3},
+      {"(' AB')", "AB", 2, 3},
+      {"('ZAB')", "AB", 2, 3},  // any other first byte is dropped
+      {"('1AB')", "\fAB", 2, 3},
+      {"(1X,'A'/1X,'B')", "B", 3, 4},
+      {"(1X,'A'//1X,'B')", "B", 4, 5},
+      {"(1X,'IT''S ',3H)$')", "IT'S )$'", 2, 3},
+      {"(1X,'H <',I6,'> m')", "H <    25> m", 2, 3},
+      {"(1X,F4.0,F6.2,I7,E12.3)", "100.  -.50     -7   .150E   1", 2, 3},
+      {"(1x,f4.0,10x,'|')", "  3.          |", 2, 3},
+  };
+  for (const Case& c : cases) {
+    RESET_SCREEN();
+    RESET_RECORD_WRITER();
+    SET_CURSOR(0, 2);
+    if (std::strstr(c.format, "I6")) {
+      WRITE_RECORD(c.format, {25});
+    } else if (std::strstr(c.format, "E12.3")) {
+      WRITE_RECORD(c.format, {100.0f, -0.5f, -7, 1.5f});
+    } else if (std::strstr(c.format, "f4.0")) {
+      WRITE_RECORD(c.format, {2.5f});
+    } else {
+      WRITE_RECORD(c.format);
+    }
+    const std::string want = std::string(c.row_text) + std::string(80 - std::strlen(c.row_text), ' ');
+    EXPECT_EQ(ROW(c.text_row), want) << c.format;
+    EXPECT_EQ(SCREEN().cursor_column, 0) << c.format;
+    EXPECT_EQ(SCREEN().cursor_row, c.end_row) << c.format;
+  }
+}
+
+// Hollerith texts carry their own blanks and parentheses; "/" opens a record
+// whose first byte is carriage control again.
+TEST_F(WriteRecordTest, HollerithRecordsWithValues) {
+  SET_CURSOR(0, 10);
+  WRITE_RECORD("( 7H   IX =, I6, 10X, 7HX(IX) =, E12.3 )", {3, 1.5f});
+  WRITE_RECORD("( 7H   LX =, I6, 10X, 4HLY =, I6, 10X, 3HN =, I7 /        15H ERROR DETECTED, 20HIN ROUTINE    ITPLBV )",
+               {1, 5, 201});
+  EXPECT_EQ(ROW(10), PADDED("  IX =     3          X(IX) =   .150E   1"));
+  EXPECT_EQ(ROW(11), PADDED("  LX =     1          LY =     5          N =    201"));
+  EXPECT_EQ(ROW(12), PADDED("ERROR DETECTEDIN ROUTINE    ITPLBV"));
+  EXPECT_CURSOR(0, 13);
+}
+
+TEST_F(WriteRecordTest, NothingBehindTheDollarIsRead) {
+  SET_CURSOR(0, 9);
+  WRITE_RECORD(
+      "(1X,'** FREE SPACE EQUATION USED TO FIND REQUESTED ARGUMENT. **'$                                     *");
+  const std::string text = "** FREE SPACE EQUATION USED TO FIND REQUESTED ARGUMENT. **";
+  EXPECT_EQ(ROW(9), text + std::string(80 - text.size(), ' '));
+  EXPECT_CURSOR(static_cast<int16_t>(text.size()), 9);
+}
+
+TEST_F(WriteRecordTest, AttributesStayAsPainted) {
+  SET_CURSOR(0, 1);
+  PUT_CHAR_ATTR(112, ' ');
+  SET_CURSOR(1, 1);
+  PUT_CHAR_ATTR(116, ' ');
+  SET_CURSOR(0, 1);
+  WRITE_RECORD("(1X,'ab'$");
+  EXPECT_EQ(ROW(1).substr(0, 2), "ab");
+  EXPECT_EQ(SCREEN().cell[1][0].attribute, 112);
+  EXPECT_EQ(SCREEN().cell[1][1].attribute, 116);
+}
+
+// Formats the program never writes still end cleanly: a statement that runs
+// out of values or of format text closes its record, and nothing is read
+// beyond the terminator.
+TEST_F(WriteRecordTest, StatementsThatEndEarly) {
+  struct Case { const char* format; const char* row_text; int16_t end_row; };
+  const Case cases[] = {
+      {"(1X,'A',I6,'B')", "A", 3},    // no value for I6: the statement ends there
+      {"(1X,'abc", "abc", 3},         // the literal never closes
+      {"(1X,5Habc", "abc", 3},        // fewer characters than the H count
+      {"(1X,'A'/", "A", 4},           // the record after "/" is closed as well
+      {"(1X,'A',Q7,'B')", "AB", 3},   // an unknown item is passed over
+      {"(1X,'A',(1X,'B'),'C')", "A BC", 3},
+      {"", "", 2},
+      {"(", "", 2},
+      {"(1X,F", "", 3},
+  };
+  for (const Case& c : cases) {
+    RESET_SCREEN();
+    SET_CURSOR(0, 2);
+    WRITE_RECORD(c.format);
+    const std::string want = std::string(c.row_text) + std::string(80 - std::strlen(c.row_text), ' ');
+    EXPECT_EQ(ROW(2), want) << c.format;
+    EXPECT_EQ(SCREEN().cursor_row, c.end_row) << c.format;
+  }
+  RESET_SCREEN();
+  WRITE_RECORD(nullptr);
+  EXPECT_CURSOR(0, 0);
+}
+
+TEST_F(WriteRecordTest, MismatchedValuesStayVisible) {
+  SET_CURSOR(0, 4);
+  WRITE_RECORD("(1X,F6.1,I6)", {7, 2.5f});
+  EXPECT_EQ(ROW(4).substr(0, 13), "   7.0****** ");
+}
+
+TEST(PowerOfTen, BySquaring) {
+  EXPECT_EQ(POWER_OF_TEN(0), 1.0f);
+  EXPECT_EQ(POWER_OF_TEN(1), 10.0f);
+  EXPECT_EQ(POWER_OF_TEN(5), 100000.0f);
+  EXPECT_EQ(POWER_OF_TEN(-2), 1.0f / 100.0f);
+  EXPECT_EQ(POWER_OF_TEN(38), 1e4f * 1e2f * 1e32f);  // bits 2, 1 and 5 of 38
+  EXPECT_EQ(POWER_OF_TEN(39), INF);
+  EXPECT_EQ(POWER_OF_TEN(-32768), 0.0f);
+}
+
+}  // namespace
+}  // namespace zamborix
