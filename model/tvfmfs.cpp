@@ -1,1 +1,192 @@
-// placeholder
+// TVFMFS: field at a distance and distance to a field over the FCC curves.
+//
+// Every intermediate result is a float, computed in the order written; the
+// constants of the free-space law (106.92, 20, 10, 1.0E-6, 0.007014271 and
+// 1000) are float literals.
+#include "model/tvfmfs.h"
+
+#include "console/math_functions.h"
+#include "console/record_output.h"
+#include "model/curve_tables.h"
+#include "model/itplbv.h"
+
+namespace zamborix {
+
+namespace {
+
+constexpr int SWEEP_POINTS = 201;        // samples of one distance window
+constexpr float SWEEP_STEP_KM = 0.5f;    // spacing of the samples
+constexpr float WINDOW_SHIFT_KM = 100.0f;
+constexpr float FREE_SPACE_LIMIT_KM = 1.5f;
+constexpr float F5010_FROM_KM = 15.0f;   // SWITCH 1, CURVE 1: F(50,10) from here on
+constexpr float HAAT_LOWEST_M = 30.0f;
+constexpr float HAAT_HIGHEST_M = 1600.0f;
+
+// The evaluator's working storage. Nothing in it carries meaning from one
+// call to the next: the grids are refilled and the vectors rewritten.
+struct EvaluatorStorage {
+  WorkingGrids grids;
+  float U[SWEEP_POINTS];  // query distances, km
+  float V[SWEEP_POINTS];  // query heights, m
+  float W[SWEEP_POINTS];  // results, dBu
+};
+EvaluatorStorage WORK;
+
+enum ChannelGroup { LOW_VHF_FM, HIGH_VHF, UHF, NO_GROUP };
+
+ChannelGroup GROUP_OF(int16_t channel) {
+  if ((channel >= 2 && channel <= 6) || (channel >= 200 && channel <= 300)) return LOW_VHF_FM;
+  if (channel >= 7 && channel <= 13) return HIGH_VHF;
+  if (channel >= 14 && channel <= 83) return UHF;
+  return NO_GROUP;
+}
+
+// One working grid as ITPLBV takes it.
+struct GridInUse {
+  int16_t LX;
+  const float* X;
+  const float* Z;
+};
+
+GridInUse GRID_OF(ChannelGroup group, int16_t curve) {
+  if (curve == 0) {
+    const float* Z = group == LOW_VHF_FM ? WORK.grids.LOWVHF_FM_F5050
+                     : group == HIGH_VHF ? WORK.grids.HIGHVHF_F5050
+                                         : WORK.grids.UHF_F5050;
+    return {DIST25_COUNT, DIST25, Z};
+  }
+  const float* Z = group == LOW_VHF_FM ? WORK.grids.LOWVHF_FM_F5010
+                   : group == HIGH_VHF ? WORK.grids.HIGHVHF_F5010
+                                       : WORK.grids.UHF_F5010;
+  return {DIST30_COUNT, DIST30, Z};
+}
+
+// Element (i, j) of each working grid = stored element (i-1)*13 + j. The
+// image holds exactly that, transposed at compile time, so one block copy
+// gives the same grids as an element-by-element refill.
+void REFILL_WORKING_GRIDS() { WORK.grids = WORKING_GRID_IMAGE; }
+
+void READ_CURVES(const GridInUse& grid, int16_t points) {
+  const int16_t unit = 1;
+  const int16_t ly = HAAT13_COUNT;
+  ITPLBV(unit, grid.LX, ly, grid.X, HAAT13, grid.Z, points, WORK.U, WORK.V, WORK.W);
+}
+
+void FIELD_AT_DISTANCE(ChannelGroup group, int16_t CURVE, float dbk, float haat,
+                       float DISTANCE, float& FIELD, int16_t& STATUS) {
+  if (DISTANCE < FREE_SPACE_LIMIT_KM) {
+    FIELD = (106.92f - (20.0f * COMMON_LOG(DISTANCE, "TVFMFS, free-space field"))) + dbk;
+    STATUS = 1;
+    return;
+  }
+  if ((CURVE == 0 && DISTANCE > 300.0f) || (CURVE == 1 && DISTANCE > 500.0f)) STATUS = 2;
+  WORK.U[0] = DISTANCE;
+  WORK.V[0] = haat;
+  const int16_t grid_curve = (CURVE == 1 && DISTANCE >= F5010_FROM_KM) ? 1 : 0;
+  READ_CURVES(GRID_OF(group, grid_curve), 1);
+  FIELD = WORK.W[0] + dbk;
+}
+
+void DISTANCE_TO_FIELD(ChannelGroup group, int16_t CURVE, float ERP, float dbk, float haat,
+                       float FIELD, float& DISTANCE, int16_t& STATUS) {
+  int16_t c = CURVE;
+  for (int k = 0; k < SWEEP_POINTS; ++k) WORK.V[k] = haat;
+  for (;;) {  // once per curve in use: at most twice, F(50,10) then F(50,50)
+    const float origin = c == 0 ? 1.5f : 15.0f;
+    const float limit = c == 0 ? 300.0f : 500.0f;
+    for (int k = 0; k < SWEEP_POINTS; ++k) {
+      WORK.U[k] = origin + (static_cast<float>(k) * SWEEP_STEP_KM);
+    }
+    const GridInUse grid = GRID_OF(group, c);
+    bool restart = false;
+    for (;;) {  // once per window; U(1) grows by 100 km each time
+      READ_CURVES(grid, SWEEP_POINTS);
+      for (int k = 0; k < SWEEP_POINTS; ++k) WORK.W[k] = WORK.W[k] + dbk;
+
+      if (FIELD >= WORK.W[0]) {
+        if (c == 1) {
+          c = 0;
+          restart = true;
+          break;
+        }
+        const float E = 1.0E-6f * REAL_POWER(10.0f, FIELD / 20.0f, "TVFMFS, free-space field");
+        DISTANCE = (0.007014271f * SQUARE_ROOT(1000.0f * ERP, "TVFMFS, free-space distance")) / E;
+        STATUS = 1;
+        return;
+      }
+      if (FIELD < WORK.W[SWEEP_POINTS - 1]) {
+        for (int k = 0; k < SWEEP_POINTS; ++k) WORK.U[k] = WORK.U[k] + WINDOW_SHIFT_KM;
+        if (WORK.U[0] < limit) continue;
+        STATUS = 2;
+        DISTANCE = 0.0f;
+        return;
+      }
+      for (int k = 1; k < SWEEP_POINTS; ++k) {
+        if (WORK.W[k - 1] >= FIELD && FIELD > WORK.W[k]) {
+          DISTANCE = (((FIELD - WORK.W[k - 1]) / (WORK.W[k] - WORK.W[k - 1])) *
+                      (WORK.U[k] - WORK.U[k - 1])) +
+                     WORK.U[k - 1];
+          if (DISTANCE > limit) STATUS = 2;
+          return;
+        }
+      }
+      // Only a field equal to the last sample with no sample below it (or a
+      // NaN field or HAAT) gets here.
+      WRITE_RECORD(
+          "( '0 LOGIC ERROR FROM TVFMFS,' /"
+          " ' PLEASE REPORT THIS ERROR TO THE MAINTAINERS OF ZAMBORIX' /"
+          " ' THROUGH THE ISSUE TRACKER OF THE ZAMBORIX PROJECT.' )");
+      return;
+    }
+    if (!restart) return;
+  }
+}
+
+}  // namespace
+
+void TVFMFS(const float& ERP, const float& HAAT, const int16_t& CHANNEL, float& FIELD,
+            float& DISTANCE, const int16_t& SWITCH, const int16_t& CURVE, int16_t& STATUS) {
+  STATUS = 0;
+  REFILL_WORKING_GRIDS();
+
+  if (!(ERP > 0.0f)) {
+    STATUS = 6;
+    return;
+  }
+  const ChannelGroup group = GROUP_OF(CHANNEL);
+  if (group == NO_GROUP) {
+    STATUS = 3;
+    return;
+  }
+  if (CURVE != 0 && CURVE != 1) {
+    STATUS = 4;
+    return;
+  }
+  if (SWITCH != 1 && SWITCH != 2) {
+    STATUS = 5;
+    return;
+  }
+  if (SWITCH == 1 && !(DISTANCE > 0.0f)) {
+    STATUS = 9;
+    return;
+  }
+
+  const float dbk = 10.0f * COMMON_LOG(ERP, "TVFMFS, decibels above 1 kW");
+  float haat = HAAT;
+  if (HAAT < HAAT_LOWEST_M) {
+    haat = HAAT_LOWEST_M;
+    STATUS = 7;
+  }
+  if (HAAT > HAAT_HIGHEST_M) {
+    haat = HAAT_HIGHEST_M;
+    STATUS = 8;
+  }
+
+  if (SWITCH == 1) {
+    FIELD_AT_DISTANCE(group, CURVE, dbk, haat, DISTANCE, FIELD, STATUS);
+  } else {
+    DISTANCE_TO_FIELD(group, CURVE, ERP, dbk, haat, FIELD, DISTANCE, STATUS);
+  }
+}
+
+}  // namespace zamborix

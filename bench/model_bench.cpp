@@ -1,0 +1,73 @@
+// Speed of the propagation model. The goal is a SWITCH 2 call of TVFMFS at
+// or under 1 microsecond in a release build on one core, so that the worst
+// ERP search (about a thousand calls) stays near a millisecond.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "model/curve_tables.h"
+#include "model/itplbv.h"
+#include "model/tvfmfs.h"
+
+namespace {
+
+// One distance search on channel 265, F(50,50), 60 dBu, as the ERP search
+// makes it. The short contour ends in the first 100-km window, the long one
+// (above the grid's last HAAT line) in the second.
+void DISTANCE_SEARCH(benchmark::State& state, float erp, float haat) {
+  const int16_t channel = 265;
+  const int16_t switch_value = 2;
+  const int16_t curve = 0;
+  float field = 60.0f;
+  float distance = 0.0f;
+  int16_t status = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(erp);
+    zamborix::TVFMFS(erp, haat, channel, field, distance, switch_value, curve, status);
+    benchmark::DoNotOptimize(distance);
+    benchmark::DoNotOptimize(status);
+  }
+}
+
+void BM_TVFMFS_Short_6kW_100m(benchmark::State& state) { DISTANCE_SEARCH(state, 6.0f, 100.0f); }
+void BM_TVFMFS_Long_100kW_1600m(benchmark::State& state) {
+  DISTANCE_SEARCH(state, 100.0f, 1600.0f);
+}
+
+// One sweep of 201 points 0.5 km apart from 1.5 km at 100 m over the
+// working-order LOWVHF_FM_F5050.
+void BM_ITPLBV_Sweep201(benchmark::State& state) {
+  float U[201];
+  float V[201];
+  float W[201];
+  for (int k = 0; k < 201; ++k) {
+    U[k] = 1.5f + (static_cast<float>(k) * 0.5f);
+    V[k] = 100.0f;
+  }
+  const int16_t unit = 1;
+  const int16_t lx = zamborix::DIST25_COUNT;
+  const int16_t ly = zamborix::HAAT13_COUNT;
+  const int16_t n = 201;
+  for (auto _ : state) {
+    zamborix::ITPLBV(unit, lx, ly, zamborix::DIST25, zamborix::HAAT13,
+                     zamborix::WORKING_GRID_IMAGE.LOWVHF_FM_F5050, n, U, V, W);
+    benchmark::DoNotOptimize(W);
+    benchmark::ClobberMemory();
+  }
+}
+
+// On a shared machine the fastest of several repetitions is the steadiest
+// figure: run with --benchmark_repetitions=10 and read the "_min" rows.
+double FASTEST(const std::vector<double>& times) {
+  return *std::min_element(times.begin(), times.end());
+}
+
+BENCHMARK(BM_TVFMFS_Short_6kW_100m)->ComputeStatistics("min", FASTEST);
+BENCHMARK(BM_TVFMFS_Long_100kW_1600m)->ComputeStatistics("min", FASTEST);
+BENCHMARK(BM_ITPLBV_Sweep201)->ComputeStatistics("min", FASTEST);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,47 @@
+// The working quantities of one ITPLBV grid cell: reciprocal widths, the
+// slopes of the five-interval frame around the cell, its cross
+// differences, the derivative estimates at the nodes and the origin of the
+// cell's polynomial.
+//
+// Every array is indexed from 1 as the routines' formulas count (element 0
+// is never used), so RX[3] is the cell's own reciprocal width and PX[2][2]
+// its lower-left corner. The frame is built afresh for every cell; an entry
+// that a build leaves unwritten is stale and is never read for the result.
+#pragma once
+
+namespace zamborix {
+
+struct CellFrame {
+  // Reciprocal widths 1/(right - left) of x-intervals 1..5 and y-intervals
+  // 1..5; interval 3 is the cell, 2 and 4 its neighbours.
+  float RX[6];
+  float RY[6];
+  // SX[k][s]: slope of x-interval k along grid row j-2+s (s = 1, 2).
+  float SX[6][3];
+  // SY[c][l]: slope of y-interval l along grid column i-2+c (c = 1, 2).
+  float SY[3][6];
+  // SXY[k][l]: cross difference of x-interval k+1 and y-interval l+1.
+  float SXY[4][4];
+  // Estimates of dz/dx, dz/dy and d2z/dxdy at the node of grid column
+  // i-3+c and grid row j-3+r, [c][r] with c, r = 1..4; the cell's corners
+  // are c, r in {2, 3}.
+  float PX[5][5];
+  float PY[5][5];
+  float PXY[5][5];
+  // Origin of the polynomial (lower-left corner of the cell in use) and the
+  // surface value there.
+  float XC;
+  float YC;
+  float ZC;
+};
+
+// Z(i, j) of an LX-column grid stored distance index fastest, i, j from 1.
+inline float GRID_VALUE(const float* Z, int LX, int i, int j) {
+  return Z[(i - 1) + (j - 1) * LX];
+}
+
+// The next term 2a - b of a sequence that goes on linearly from b to a.
+// The doubling is exact, so this is the value of (a + a) - b.
+inline float EXTEND_LINEARLY(float a, float b) { return (2.0f * a) - b; }
+
+}  // namespace zamborix
