@@ -1,1 +1,158 @@
-// placeholder
+#include "front/driver.h"
+
+#include <cstdint>
+
+#include "console/device.h"
+#include "console/record_input.h"
+#include "console/record_output.h"
+#include "console/runtime_errors.h"
+#include "console/text_screen.h"
+#include "front/class_table.h"
+#include "front/erp_search.h"
+#include "front/numeric_entry.h"
+#include "front/painter.h"
+#include "front/program_state.h"
+
+namespace zamborix {
+
+namespace {
+
+constexpr const char* PLACE_START_WAIT = "the program driver, waiting for Enter at the start screen";
+constexpr const char* PLACE_COMMAND_KEY = "the program driver, reading the command key";
+
+void WRITE_TITLE() {
+  WRITE_RECORD("(1X,'ZAMBORIX    +++ FIND FullPowerFM Effective Radiated Power at a HAAT +++')");
+  WRITE_RECORD("(1X,'           <Based on FMTVFM_M of the FCC LPFM programs.  QKV 7/26/00>')");
+}
+
+// The banner: fifteen records from row 5, each text starting with 11
+// blanks so it shows from column 11 and ending by column 68, inside the
+// box over columns 10-69.
+void WRITE_BANNER() {
+  WRITE_RECORD("(1X,'           ZAMBORIX, the FM class ERP finder of the ZAMBORIX project')");
+  WRITE_RECORD("(1X,'           This program is free to use, to copy and to share,')");
+  WRITE_RECORD("(1X,'           changed or unchanged. It comes as it is, without')");
+  WRITE_RECORD("(1X,'           warranty: check its results before you rely on them.')");
+  WRITE_RECORD("(1X,'                                                                    ')");
+  WRITE_RECORD("(1X,'           Comments, corrections and ideas are welcome.')");
+  WRITE_RECORD("(1X,'           Please send them through the issue tracker of')");
+  WRITE_RECORD("(1X,'           the ZAMBORIX project, where every report is')");
+  WRITE_RECORD("(1X,'           read and answered in the open.')");
+  WRITE_RECORD("(1X,'                                                                    ')");
+  WRITE_RECORD("(1X,'           ZAMBORIX is based on the subroutine TVFMFS_M that was')");
+  WRITE_RECORD("(1X,'           distributed by the FCC in the LPFM rule making downloads.')");
+  WRITE_RECORD("(1X,'           The program follows the algorithm in 73.211 by iterating ')");
+  WRITE_RECORD("(1X,'           in a loop to find the 60 dBu contour at the distance for ')");
+  WRITE_RECORD("(1X,'           Full Power FM Classes A, B, B1, C, C1, C2, and C3.       ')");
+}
+
+void SHOW_START_SCREEN() {
+  PAINT_SCREEN();
+  WRITE_TITLE();
+  for (int16_t row = 5; row <= 20; ++row) PAINT_BAR(10, row, 60);
+  SET_CURSOR(0, 5);
+  WRITE_BANNER();
+  SET_CURSOR(35, 20);
+  WRITE_RECORD("(1X,'PRESS <ENTER>'$");
+  // Whatever was typed before Enter is not used.
+  READ_RECORD("(1A1)", KEY, PLACE_START_WAIT);
+}
+
+void SHOW_WORKING_SCREEN() {
+  PAINT_SCREEN();
+  WRITE_TITLE();
+  CURVE = 0;
+  SWITCH = 2;
+  CHANNEL = 265;
+  SET_CURSOR(0, 7);
+  WRITE_CLASS_TABLE();
+}
+
+// The command line; the cursor ends on column 43, the first red input cell.
+void SHOW_COMMAND_LINE() {
+  PAINT_COMMAND_ROWS();
+  SET_CURSOR(21, 23);
+  PUT_CHAR_ATTR(ATTR_HILITE, '#');
+  SET_CURSOR(26, 23);
+  PUT_CHAR_ATTR(ATTR_HILITE, 'H');
+  SET_CURSOR(36, 23);
+  PUT_CHAR_ATTR(ATTR_HILITE, 'Q');
+  SET_CURSOR(43, 23);
+  PUT_CHAR_ATTR(ATTR_HILITE, ' ');
+  SET_CURSOR(44, 23);
+  PUT_CHAR_ATTR(ATTR_HILITE, ' ');
+  SET_CURSOR(0, 23);
+  WRITE_RECORD("(79X)");
+  SET_CURSOR(0, 23);
+  WRITE_RECORD("(1X,'ENTER Station Class <#>, <H>AAT or <Q>UIT: ' $");
+}
+
+// The HAAT entry line, asked again until the entry is not rejected; an
+// empty entry keeps HAAT as it was.
+void ENTER_HAAT() {
+  int16_t status = 0;
+  do {
+    PAINT_COMMAND_ROWS();
+    PAINT_HILITE(16, 23, 5);
+    PAINT_HILITE(24, 23, 4);
+    PAINT_HILITE(31, 23, 6);
+    SET_CURSOR(0, 23);
+    WRITE_RECORD("(1X,'Enter HAAT <M> <',1F4.0,' to 1600>: '$", {HAAT_MIN});
+    ENTER_NUMBER(HAAT, HAAT_MIN, HAAT_UPPER_BOUND, status);
+  } while (status > 0);
+}
+
+// The distance entry line, likewise; the bounds stay those of the class.
+void ENTER_DISTANCE() {
+  int16_t status = 0;
+  do {
+    PAINT_COMMAND_ROWS();
+    PAINT_HILITE(16, 23, 5);
+    PAINT_HILITE(25, 23, 5);
+    PAINT_HILITE(32, 23, 6);
+    SET_CURSOR(0, 23);
+    WRITE_RECORD("(1X,'Enter DIST <M> <',1F5.1,' to ',1F5.1,'>: '$", {DIST_MIN, DIST_MAX});
+    ENTER_NUMBER(DIST_TARGET, DIST_MIN, DIST_MAX, status);
+  } while (status > 0);
+}
+
+bool KEY_IS(const char* upper, const char* lower) {
+  return CHARVAR_EQUALS_TEXT(KEY, upper) || CHARVAR_EQUALS_TEXT(KEY, lower);
+}
+
+}  // namespace
+
+void RUN_ZAMBORIX() {
+  RESET_PROGRAM_STATE();
+  RESET_ENTRY_BUF();
+
+  SHOW_START_SCREEN();
+  SHOW_WORKING_SCREEN();
+
+  // The run starts with class A.
+  SET_TEXT(KEY, "1");
+  SELECT_CLASS();
+  FIND_ERP();
+
+  for (;;) {
+    SHOW_COMMAND_LINE();
+    READ_RECORD("(1A1)", KEY, PLACE_COMMAND_KEY);
+    if (KEY_IS("Q", "q")) {
+      CLEAR_SCREEN();
+      SET_CURSOR(0, 0);
+      END_PROGRAM(EXIT_NORMAL);
+    }
+    if (KEY_IS("H", "h")) {
+      ENTER_HAAT();
+    } else if (KEY_IS("X", "x")) {
+      ENTER_DISTANCE();
+    } else {
+      // A key that names no class changes nothing: the search runs again
+      // with the class, HAAT and distance in force.
+      SELECT_CLASS();
+    }
+    FIND_ERP();
+  }
+}
+
+}  // namespace zamborix

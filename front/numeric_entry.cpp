@@ -1,1 +1,110 @@
-// placeholder
+#include "front/numeric_entry.h"
+
+#include <cmath>
+
+#include "console/record_input.h"
+
+namespace zamborix {
+
+CharVar ENTRY_BUF = MAKE_CHARVAR(12);
+
+const uint8_t ACCEPTED_CHARS[ACCEPTED_CHAR_COUNT] = {' ', '+', '-', '.', '0', '1', '2',
+                                                     '3', '4', '5', '6', '7', '8', '9'};
+
+namespace {
+
+constexpr int16_t FIELD_WIDTH = 10;  // characters the entry format takes
+constexpr int16_t BLANK_INDEX = 0;
+constexpr int16_t ZERO_INDEX = 4;
+
+constexpr const char* PLACE_READ = "ENTER_NUMBER, reading the typed entry";
+constexpr const char* PLACE_CONVERT = "ENTER_NUMBER, converting the typed entry to a number";
+
+// The conversion adds one rounded float term per digit, so the decimal text
+// of a bound can land a float step or two beside the bound itself: 77.85
+// typed for B PR/VI converts to 77.8500061 while its bound is 77.8499985.
+// An entry that close to a bound is the bound; it is taken as exactly the
+// bound, so typing a bound that the prompt offers is never rejected.
+constexpr int BOUND_SLACK_STEPS = 2;
+
+float WIDEN(float bound, float direction) {
+  float widened = bound;
+  for (int i = 0; i < BOUND_SLACK_STEPS; ++i) widened = std::nextafter(widened, direction);
+  return widened;
+}
+
+}  // namespace
+
+void RESET_ENTRY_BUF() { ENTRY_BUF = MAKE_CHARVAR(12); }
+
+void ENTER_NUMBER(float& value, const float& lower, const float& upper, int16_t& status) {
+  READ_RECORD("(1A10)", ENTRY_BUF, PLACE_READ);
+  const int16_t typed = TEXT_LENGTH(ENTRY_BUF);
+  if (typed == 0) {
+    status = -1;
+    return;
+  }
+
+  // Count points and digits over the whole field; CHAR_AT is 0 beyond the
+  // typed length, so only typed characters count.
+  int16_t points = 0;
+  int16_t digits = 0;
+  int16_t behind_last_digit = 0;
+  for (int16_t i = 1; i <= FIELD_WIDTH; ++i) {
+    const int16_t c = CHAR_AT(ENTRY_BUF, i);
+    if (c == '.') ++points;
+    if (c >= '0' && c <= '9') {
+      ++digits;
+      behind_last_digit = static_cast<int16_t>(i + 1);
+    }
+  }
+  if (digits == 0 || points > 1) {
+    status = 1;
+    return;
+  }
+
+  // A whole number gets its point right behind the last digit: appended
+  // when the digit was the last character typed, otherwise replacing the
+  // character there (which is therefore never examined below).
+  if (points == 0) SET_CHAR_AT(ENTRY_BUF, behind_last_digit, '.');
+
+  // Every typed character must be accepted; blanks become zeros. An
+  // appended point lies behind `typed` and is not visited.
+  for (int16_t i = 1; i <= typed; ++i) {
+    status = 1;
+    for (int16_t k = 0; k < ACCEPTED_CHAR_COUNT; ++k) {
+      if (CHAR_AT(ENTRY_BUF, i) == ACCEPTED_CHARS[k]) {
+        if (k == BLANK_INDEX) {
+          SET_CHAR_AT(ENTRY_BUF, i, ACCEPTED_CHARS[ZERO_INDEX]);
+        } else {
+          status = 0;
+        }
+      }
+    }
+    if (status == 1) return;
+  }
+
+  // The internal read takes every current character, so a point appended
+  // as the eleventh is read too and 0000000150 stays 150 (not 0.000150).
+  // A sign behind a digit or the point starts an exponent there and can
+  // end the program with the report on unit 100.
+  float x = 0.0f;
+  READ_TEXT(ENTRY_BUF, "(F10.6)", x, PLACE_CONVERT);
+  if (x < lower) {
+    if (x < WIDEN(lower, -HUGE_VALF)) {
+      status = 1;
+      return;
+    }
+    x = lower;
+  }
+  if (x > upper) {
+    if (x > WIDEN(upper, HUGE_VALF)) {
+      status = 1;
+      return;
+    }
+    x = upper;
+  }
+  value = x;
+}
+
+}  // namespace zamborix

@@ -1,0 +1,37 @@
+// Numeric field entry: one typed line read as a plain decimal number and
+// checked against two bounds.
+#pragma once
+
+#include <cstdint>
+
+#include "console/record_input.h"
+
+namespace zamborix {
+
+// The typed field (capacity 12: ten characters read, one appended point,
+// one to spare).
+extern CharVar ENTRY_BUF;
+
+// The characters an entry may contain, in this order: blank, "+", "-", ".",
+// "0".."9". The blank (first) is replaced by the digit zero (fifth).
+inline constexpr int16_t ACCEPTED_CHAR_COUNT = 14;
+extern const uint8_t ACCEPTED_CHARS[ACCEPTED_CHAR_COUNT];
+
+// Reads one line at the cursor (its first ten characters count), converts
+// it and checks lower <= x <= upper; a number within two float steps of a
+// bound (the rounding of the decimal conversion) is taken as exactly that
+// bound. Status, always written:
+//   -1  the line was empty; value unchanged
+//    0  accepted; value = the number entered
+//    1  rejected: no digit, more than one point, a character that is not
+//       accepted, or a number outside the bounds; value unchanged
+// Blanks count as zeros; an entry without a point is a whole number (the
+// character right behind its last digit becomes the point). A sign behind
+// a digit or the point starts an exponent in the conversion and can end
+// the program with the error report on unit 100.
+void ENTER_NUMBER(float& value, const float& lower, const float& upper, int16_t& status);
+
+// Program-start value of ENTRY_BUF: empty, all blanks.
+void RESET_ENTRY_BUF();
+
+}  // namespace zamborix

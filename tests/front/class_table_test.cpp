@@ -1,0 +1,143 @@
+#include "front/class_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "console/record_input.h"
+#include "console/record_output.h"
+#include "console/text_screen.h"
+#include "front/painter.h"
+#include "front/program_state.h"
+#include "tests/front/front_test_support.h"
+
+namespace zamborix {
+namespace {
+
+struct ClassCase {
+  const char* key;
+  const char* label;  // row 3, columns 0-19
+  float erp_max, distance, haat, distance_min;
+};
+
+class SelectClass : public ::testing::TestWithParam<ClassCase> {
+ protected:
+  void SetUp() override {
+    RESET_SCREEN();
+    RESET_RECORD_WRITER();
+    RESET_PROGRAM_STATE();
+    PAINT_SCREEN();
+  }
+};
+
+TEST_P(SelectClass, LoadsTheClassAndWritesItsLabel) {
+  const ClassCase c = GetParam();
+  // A HAAT and a distance entered before are undone by the selection.
+  HAAT = 1234.0f;
+  DIST_TARGET = 1.0f;
+  SET_TEXT(KEY, c.key);
+  SELECT_CLASS();
+  EXPECT_EQ(ERP_MAX, c.erp_max);
+  EXPECT_EQ(DIST_TARGET, c.distance);
+  EXPECT_EQ(DIST_MAX, c.distance);
+  EXPECT_EQ(HAAT, c.haat);
+  EXPECT_EQ(HAAT_MIN, c.haat);
+  EXPECT_EQ(DIST_MIN, c.distance_min);
+  EXPECT_EQ(FIELD_REF, 60.0f);
+  EXPECT_EQ(test::TEXT(SCREEN(), 0, 3, 21), std::string(c.label) + std::string(21 - std::string(c.label).size(), ' '));
+  EXPECT_EQ(SCREEN().cursor_column, 0);
+  EXPECT_EQ(SCREEN().cursor_row, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKey, SelectClass,
+    ::testing::Values(ClassCase{"1", "FM Class = A", 6.0f, 28.3f, 100.0f, 14.0f},
+                      ClassCase{"2", "FM Class = B1", 25.0f, 39.1f, 100.0f, 28.3f},
+                      ClassCase{"3", "FM Class = B", 50.0f, 52.2f, 150.0f, 39.1f},
+                      ClassCase{"4", "FM Class = C3", 25.0f, 39.1f, 100.0f, 28.3f},
+                      ClassCase{"5", "FM Class = C2", 50.0f, 52.2f, 150.0f, 39.1f},
+                      ClassCase{"6", "FM Class = C1", 100.0f, 72.3f, 299.0f, 52.2f},
+                      ClassCase{"7", "FM Class = C", 100.0f, 91.8f, 600.0f, 72.3f},
+                      ClassCase{"8", "FM Class = A  PR/VI", 6.0f, 41.8f, 240.0f, 28.3f},
+                      ClassCase{"9", "FM Class = B1 PR/VI", 25.0f, 46.0f, 150.0f, 41.8f},
+                      ClassCase{"0", "FM Class = B  PR/VI", 50.0f, 77.85f, 472.0f, 46.0f},
+                      ClassCase{"A", "FM Class = A  (3KW)", 3.0f, 24.2f, 100.0f, 14.0f},
+                      ClassCase{"a", "FM Class = A  (3KW)", 3.0f, 24.2f, 100.0f, 14.0f}));
+
+TEST(SelectClassLabel, AShortLabelCoversALongerOne) {
+  RESET_SCREEN();
+  RESET_RECORD_WRITER();
+  RESET_PROGRAM_STATE();
+  SET_TEXT(KEY, "9");
+  SELECT_CLASS();
+  SET_TEXT(KEY, "1");
+  SELECT_CLASS();
+  EXPECT_EQ(test::TEXT(SCREEN(), 0, 3, 21), "FM Class = A         ");
+}
+
+TEST(SelectClassNoMatch, LeavesEveryValueAndRow3AsTheyWere) {
+  for (const char* key : {"", " ", "B", "S", "Z", "h", "\x01", "\xe9"}) {
+    RESET_SCREEN();
+    RESET_RECORD_WRITER();
+    RESET_PROGRAM_STATE();
+    SET_TEXT(KEY, "3");
+    SELECT_CLASS();
+    HAAT = 777.0f;
+    const std::string row3 = test::ROW(SCREEN(), 3);
+    SET_CURSOR(5, 10);
+    SET_TEXT(KEY, key);
+    SELECT_CLASS();
+    EXPECT_EQ(ERP_MAX, 50.0f) << "key '" << key << "'";
+    EXPECT_EQ(HAAT, 777.0f) << "key '" << key << "'";
+    EXPECT_EQ(DIST_TARGET, 52.2f) << "key '" << key << "'";
+    EXPECT_EQ(test::ROW(SCREEN(), 3), row3);
+    EXPECT_EQ(SCREEN().cursor_column, 5) << "nothing was written";
+    EXPECT_EQ(SCREEN().cursor_row, 10);
+  }
+}
+
+// The printed table and the loaded values must tell the same story: the
+// "max" column is ERP_MAX, the reference HAAT column is HAAT_MIN, and the
+// distance column is the class distance rounded to whole kilometres.
+TEST(PrintedClassTable, AgreesWithTheLoadedValues) {
+  RESET_SCREEN();
+  RESET_RECORD_WRITER();
+  RESET_PROGRAM_STATE();
+  SET_CURSOR(0, 7);
+  WRITE_CLASS_TABLE();
+  const TextScreen& screen = SCREEN();
+  for (int row = 10; row <= 20; ++row) {
+    const std::string text = test::ROW(screen, row);
+    std::string key = text.substr(1, 1);
+    SET_TEXT(KEY, key.c_str());
+    SELECT_CLASS();
+    EXPECT_EQ(std::strtof(text.substr(23, 6).c_str(), nullptr), ERP_MAX) << text;
+    EXPECT_EQ(std::strtof(text.substr(46, 5).c_str(), nullptr), HAAT_MIN) << text;
+    EXPECT_EQ(std::atoi(text.substr(68, 4).c_str()),
+              static_cast<int>(std::lround(DIST_MAX)))
+        << text;
+  }
+}
+
+TEST(PrintedClassTable, FifteenRowsFromTheCursor) {
+  RESET_SCREEN();
+  RESET_RECORD_WRITER();
+  SET_CURSOR(0, 7);
+  WRITE_CLASS_TABLE();
+  const TextScreen& screen = SCREEN();
+  EXPECT_EQ(test::TEXT(screen, 0, 7, 54), "73.211(a)(b) FM Power and Antenna height requirements.");
+  EXPECT_EQ(test::ROW(screen, 8), std::string(80, ' '));
+  EXPECT_EQ(test::TEXT(screen, 0, 9, 77),
+            "FM Class  ERP(kw) min   max    dBk    Reference HAAT(m)    Dist(km) to 1 mv/m");
+  EXPECT_EQ(test::TEXT(screen, 0, 16, 77),
+            "<7>  C          100.0  100.0  20.0              600                   92     ");
+  EXPECT_EQ(test::TEXT(screen, 0, 21, 77),
+            "<X>  73.211(c) Case of less than max power at less than class contour dist.  ");
+  EXPECT_EQ(screen.cursor_column, 0);
+  EXPECT_EQ(screen.cursor_row, 22);
+}
+
+}  // namespace
+}  // namespace zamborix

@@ -1,0 +1,116 @@
+// The HAAT and distance entry lines of the command loop: accepted,
+// rejected (the same entry line comes back), empty, and at both bounds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/text_screen.h"
+#include "tests/front/front_test_support.h"
+
+namespace zamborix {
+namespace {
+
+using test::LINES;
+using test::ROW;
+using test::ProgramRun;
+using test::RUN_PROGRAM;
+using test::TEXT;
+
+std::string PADDED(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+
+struct EntryCase {
+  const char* name;
+  const char* class_key;
+  const char* command;               // "h" or "x", either case
+  std::vector<std::string> entries;  // all but the last are rejected
+  const char* entry_line;            // row 23 while the entry is asked
+  const char* haat;                  // row 5 after the search, F7.2
+  const char* target;                // row 3 after the search, F6.2
+};
+
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
+
+class EntryLine : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(EntryLine, AcceptsRejectsAndSearches) {
+  const EntryCase c = GetParam();
+  std::string keys = LINES({"", c.class_key, c.command});
+  for (const std::string& entry : c.entries) keys += LINES({entry});
+  keys += LINES({"q"});
+  const ProgramRun run = RUN_PROGRAM(keys);
+  ASSERT_EQ(run.status, 0) << test::ALL_TEXT(run.final_screen);
+  // start, prompt after class A, prompt after the class key, one entry line
+  // per entry, the prompt after the search.
+  ASSERT_EQ(run.waits.size(), 3 + c.entries.size() + 1);
+  const TextScreen& before = run.waits[2];
+  for (size_t i = 0; i < c.entries.size(); ++i) {
+    const TextScreen& entry = run.waits[3 + i];
+    EXPECT_EQ(ROW(entry, 23), PADDED(c.entry_line)) << "entry " << i;
+    EXPECT_EQ(ROW(entry, 24), std::string(80, ' ')) << "the echo of a rejected entry is gone";
+    EXPECT_EQ(entry.cursor_row, 23);
+    EXPECT_EQ(entry.cursor_column, static_cast<int>(std::string(c.entry_line).size()));
+    // Rows above the command line are those of the last search until the
+    // entry is accepted.
+    for (int row = 0; row <= 22; ++row) EXPECT_EQ(ROW(entry, row), ROW(before, row)) << row;
+  }
+  const TextScreen& after = run.waits.back();
+  EXPECT_EQ(TEXT(after, 10, 5, 7), c.haat);
+  EXPECT_EQ(TEXT(after, 71, 3, 6), c.target);
+  EXPECT_EQ(TEXT(after, 0, 3, 20), TEXT(before, 0, 3, 20)) << "the class label stays";
+  EXPECT_EQ(TEXT(after, 0, 23, 43), "ENTER Station Class <#>, <H>AAT or <Q>UIT: ");
+}
+
+const char* const HAAT_A = "Enter HAAT <M> <100. to 1600>: ";
+const char* const HAAT_C = "Enter HAAT <M> <600. to 1600>: ";
+const char* const DIST_A = "Enter DIST <M> < 14.0 to  28.3>: ";
+const char* const DIST_BPRVI = "Enter DIST <M> < 46.0 to  77.8>: ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, EntryLine,
+    ::testing::Values(
+        EntryCase{"HaatAccepted", "1", "h", {"150"}, HAAT_A, " 150.00", " 28.30"},
+        EntryCase{"HaatUpperBound", "1", "H", {"1600"}, HAAT_A, "1600.00", " 28.30"},
+        EntryCase{"HaatLowerBound", "7", "h", {"600"}, HAAT_C, " 600.00", " 91.80"},
+        EntryCase{"HaatEmpty", "7", "h", {""}, HAAT_C, " 600.00", " 91.80"},
+        EntryCase{"HaatRejectedThenAccepted", "1", "h", {"99.9", "1600.1", "abc", "250"}, HAAT_A,
+                  " 250.00", " 28.30"},
+        EntryCase{"HaatRejectedThenEmpty", "7", "h", {"599", ""}, HAAT_C, " 600.00", " 91.80"},
+        EntryCase{"HaatControlAndHighBytes", "1", "h", {"\x01\x02", "\xe9\xff", "200"}, HAAT_A,
+                  " 200.00", " 28.30"},
+        EntryCase{"HaatLongLine", "1", "h", {std::string(126, '9'), "0000000150"}, HAAT_A, " 150.00",
+                  " 28.30"},
+        EntryCase{"DistanceAccepted", "1", "x", {"20"}, DIST_A, " 100.00", " 20.00"},
+        EntryCase{"DistanceLowerBound", "1", "X", {"14"}, DIST_A, " 100.00", " 14.00"},
+        EntryCase{"DistanceUpperBound", "1", "x", {"28.3"}, DIST_A, " 100.00", " 28.30"},
+        EntryCase{"DistanceRejected", "1", "x", {"13.9", "28.4", "", }, DIST_A, " 100.00", " 28.30"},
+        EntryCase{"DistanceTypedBoundOfBPrVi", "0", "x", {"77.86", "77.85"}, DIST_BPRVI, " 472.00",
+                  " 77.85"}));
+
+TEST(EntryLine, AnEnteredHaatAndDistanceHoldUntilTheNextClassSelection) {
+  const ProgramRun run = RUN_PROGRAM(LINES({"", "h", "400", "x", "20", "", "x", "", "1", "q"}));
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.waits.size(), 10u);
+  // After the distance entry the HAAT entered before still holds.
+  EXPECT_EQ(TEXT(run.waits[5], 10, 5, 7), " 400.00");
+  EXPECT_EQ(TEXT(run.waits[5], 71, 3, 6), " 20.00");
+  // A key that names no class keeps both.
+  EXPECT_EQ(TEXT(run.waits[6], 10, 5, 7), " 400.00");
+  EXPECT_EQ(TEXT(run.waits[6], 71, 3, 6), " 20.00");
+  // The distance entry keeps the class bounds, not the distance entered.
+  EXPECT_EQ(ROW(run.waits[7], 23), PADDED(DIST_A));
+  // Selecting the class again restores its values and its result.
+  for (int row = 0; row <= 22; ++row) EXPECT_EQ(ROW(run.waits[9], row), ROW(run.waits[1], row)) << row;
+}
+
+TEST(EntryLine, AHigherHaatNeedsLessPower) {
+  const ProgramRun run = RUN_PROGRAM(LINES({"", "7", "h", "1000", "q"}));
+  ASSERT_EQ(run.waits.size(), 5u);
+  const float reference = std::stof(TEXT(run.waits[2], 37, 5, 8));
+  const float higher = std::stof(TEXT(run.waits[4], 37, 5, 8));
+  EXPECT_LT(higher, reference);
+  EXPECT_GT(higher, 0.0f);
+}
+
+}  // namespace
+}  // namespace zamborix
