@@ -1,1 +1,28 @@
-int main() { return 0; }
+// ZAMBORIX: picks the device once and runs the program. Every way the run
+// ends goes through END_PROGRAM, which the device turns into the exit.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "console/device.h"
+#include "console/plain_device.h"
+#include "console/stop_signals.h"
+#include "console/terminal_device.h"
+#include "front/driver.h"
+
+int main() {
+  static zamborix::TerminalDevice terminal;
+  static zamborix::PlainDevice plain;
+  bool on_terminal = isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+  if (on_terminal && terminal.open()) {
+    zamborix::SET_DEVICE(terminal);
+  } else {
+    if (on_terminal) {
+      std::fputs("zamborix: this terminal cannot be driven full screen (check TERM); "
+                 "showing the screens as plain text.\n", stderr);
+    }
+    zamborix::CATCH_STOP_SIGNALS();
+    zamborix::SET_DEVICE(plain);
+  }
+  zamborix::RUN_ZAMBORIX();
+}

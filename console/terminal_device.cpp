@@ -1,1 +1,271 @@
-// placeholder
+#include "console/terminal_device.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "console/code_page_437.h"
+#include "console/plain_device.h"
+#include "console/screen_text.h"
+#include "console/stop_signals.h"
+#include "console/runtime_errors.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+namespace zamborix {
+
+namespace {
+
+// How long one wait for a key lasts before the loop looks at the signal
+// record again, in milliseconds. Short enough that SIGTERM feels immediate.
+constexpr int KEY_WAIT_MS = 200;
+
+// An escape sequence of a function key arrives within this time; a lone
+// Escape is handed on after it (milliseconds).
+constexpr int ESCAPE_DELAY_MS = 25;
+
+// A wait that ends with no key long before its time, this many times in a
+// row, means the keyboard is gone (its terminal hung up without a signal).
+constexpr int QUICK_EMPTY_WAITS_LIMIT = 50;
+
+int16_t PC_TO_CURSES_COLOUR(int pc_colour) {
+  // PC colour bits are blue 1, green 2, red 4; curses has red 1, blue 4.
+  return static_cast<int16_t>(((pc_colour & 1) << 2) | (pc_colour & 2) | ((pc_colour & 4) >> 2));
+}
+
+long MILLISECONDS_NOW() {
+  timespec now = {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long>(now.tv_sec) * 1000L + now.tv_nsec / 1000000L;
+}
+
+bool KEYBOARD_GONE() {
+  pollfd keyboard = {STDIN_FILENO, POLLIN, 0};
+  if (poll(&keyboard, 1, 0) < 0) return false;
+  return (keyboard.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// The screen's rows as lines of text, trailing blanks and blank rows at the
+// bottom left out, drawn with the same glyphs as the full screen.
+void PRINT_ROWS_AS_TEXT(const wchar_t* glyphs) {
+  const TextScreen& screen = SCREEN();
+  int row_end[SCREEN_ROWS];
+  int rows = 0;
+  for (int row = 0; row < SCREEN_ROWS; ++row) {
+    int end = SCREEN_COLUMNS;
+    while (end > 0 && glyphs[screen.cell[row][end - 1].character] == L' ') --end;
+    row_end[row] = end;
+    if (end > 0) rows = row + 1;
+  }
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < row_end[row]; ++column) {
+      char bytes[4];
+      int count = UTF8_ENCODE(static_cast<char32_t>(glyphs[screen.cell[row][column].character]), bytes);
+      std::fwrite(bytes, 1, static_cast<size_t>(count), stdout);
+    }
+    std::fputc('\n', stdout);
+  }
+}
+
+}  // namespace
+
+TerminalColours TERMINAL_COLOURS(uint8_t attribute, int colour_count) {
+  int foreground = attribute & 0x0F;
+  int background = (attribute >> 4) & 0x07;
+  TerminalColours colours = {PC_TO_CURSES_COLOUR(foreground & 7), PC_TO_CURSES_COLOUR(background),
+                             false};
+  if (foreground >= 8) {
+    if (colour_count >= 16) {
+      colours.foreground = static_cast<int16_t>(colours.foreground + 8);
+    } else {
+      colours.bold = true;
+    }
+  }
+  return colours;
+}
+
+bool TerminalDevice::open() {
+  setlocale(LC_ALL, "");
+  bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  for (int byte = 0; byte < 256; ++byte) {
+    wchar_t glyph = static_cast<wchar_t>(CP437_UNICODE(static_cast<uint8_t>(byte)));
+    // A glyph the terminal would draw wider or narrower than one cell
+    // would shift the rest of its row: use the ASCII stand-in instead.
+    if (!utf8 || wcwidth(glyph) != 1) glyph = static_cast<wchar_t>(CP437_ASCII(static_cast<uint8_t>(byte)));
+    glyph_[byte] = glyph;
+  }
+
+  // Before curses starts, so that curses leaves these signals to us.
+  CATCH_STOP_SIGNALS();
+
+  ::SCREEN* terminal = newterm(nullptr, stdout, stdin);
+  if (terminal == nullptr) return false;
+  const char* cursor_address = tigetstr("cup");
+  if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
+    endwin();
+    delscreen(terminal);
+    return false;
+  }
+
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  set_escdelay(ESCAPE_DELAY_MS);
+  wtimeout(stdscr, KEY_WAIT_MS);
+  if (has_colors() && start_color() == OK && COLORS >= 8) colour_count_ = COLORS;
+  curs_set(1);
+  fit_to_terminal();
+  return true;
+}
+
+short TerminalDevice::colour_pair(uint8_t attribute) {
+  uint8_t index = attribute & 0x7F;
+  if (pair_of_attribute_[index] == 0 && next_pair_ < COLOR_PAIRS) {
+    TerminalColours colours = TERMINAL_COLOURS(index, colour_count_);
+    if (init_pair(next_pair_, colours.foreground, colours.background) == OK) {
+      pair_of_attribute_[index] = next_pair_;
+      ++next_pair_;
+    }
+  }
+  return pair_of_attribute_[index];
+}
+
+void TerminalDevice::draw_cell(int16_t row, int16_t column, ScreenCell cell) {
+  attr_t attributes = A_NORMAL;
+  short pair = 0;
+  if (colour_count_ > 0) {
+    pair = colour_pair(cell.attribute);
+    if (TERMINAL_COLOURS(cell.attribute, colour_count_).bold) attributes |= A_BOLD;
+  } else {
+    // No colours: a light background shows reversed, a bright foreground bold.
+    if (((cell.attribute >> 4) & 0x07) == 7) attributes |= A_REVERSE;
+    if ((cell.attribute & 0x08) != 0) attributes |= A_BOLD;
+  }
+  wchar_t text[2] = {glyph_[cell.character], L'\0'};
+  cchar_t shown = {};
+  setcchar(&shown, text, attributes, pair, nullptr);
+  mvwadd_wch(stdscr, row, column, &shown);
+}
+
+void TerminalDevice::show_changes() {
+  if (too_small_) return;
+  const TextScreen& screen = SCREEN();
+  for (int16_t row = 0; row < SCREEN_ROWS; ++row) {
+    for (int16_t column = 0; column < SCREEN_COLUMNS; ++column) {
+      ScreenCell cell = screen.cell[row][column];
+      ScreenCell& was = shown_.cell[row][column];
+      if (shown_valid_ && was.character == cell.character && was.attribute == cell.attribute) continue;
+      draw_cell(row, column, cell);
+      was = cell;
+    }
+  }
+  shown_valid_ = true;
+  int16_t cursor_row = screen.cursor_row < 0 ? 0 : screen.cursor_row;
+  int16_t cursor_column = screen.cursor_column < 0 ? 0 : screen.cursor_column;
+  if (cursor_row >= SCREEN_ROWS) cursor_row = SCREEN_ROWS - 1;
+  if (cursor_column >= SCREEN_COLUMNS) cursor_column = SCREEN_COLUMNS - 1;
+  wmove(stdscr, cursor_row, cursor_column);
+  wrefresh(stdscr);
+}
+
+void TerminalDevice::fit_to_terminal() {
+  too_small_ = LINES < SCREEN_ROWS || COLS < SCREEN_COLUMNS;
+  shown_valid_ = false;
+  werase(stdscr);
+  clearok(curscr, TRUE);  // the terminal may have garbled its cells while resizing
+  if (!too_small_) {
+    curs_set(1);
+    show_changes();
+    return;
+  }
+  curs_set(0);
+  static char line[128];
+  std::snprintf(line, sizeof line, "ZAMBORIX needs a terminal of at least %d columns by %d rows.",
+                SCREEN_COLUMNS, SCREEN_ROWS);
+  mvwaddnstr(stdscr, 0, 0, line, COLS);
+  if (LINES > 1) {
+    std::snprintf(line, sizeof line, "This one has %d by %d: please make it larger.", COLS, LINES);
+    mvwaddnstr(stdscr, 1, 0, line, COLS);
+  }
+  wrefresh(stdscr);
+}
+
+void TerminalDevice::present() { show_changes(); }
+
+int TerminalDevice::read_key() {
+  show_changes();
+  int quick_empty_waits = 0;
+  for (;;) {
+    int stop = STOP_SIGNAL_STATUS();
+    if (stop != 0) END_PROGRAM(stop);
+
+    long started = MILLISECONDS_NOW();
+    wint_t key = 0;
+    int kind = wget_wch(stdscr, &key);
+    if (kind == ERR) {
+      // A wait that timed out is normal; one that ended at once, with no
+      // signal behind it, may be a keyboard that has gone away.
+      if (MILLISECONDS_NOW() - started >= KEY_WAIT_MS / 2) {
+        quick_empty_waits = 0;
+      } else if (STOP_SIGNAL_STATUS() == 0 &&
+                 (KEYBOARD_GONE() || ++quick_empty_waits >= QUICK_EMPTY_WAITS_LIMIT)) {
+        END_PROGRAM(128 + SIGHUP);
+      }
+      continue;
+    }
+    quick_empty_waits = 0;
+
+    if (kind == KEY_CODE_YES) {
+      if (key == KEY_RESIZE) {
+        fit_to_terminal();
+        continue;
+      }
+      if (too_small_) continue;
+      if (key == KEY_BACKSPACE) return 8;
+      if (key == KEY_ENTER) return 13;
+      continue;  // arrows, function keys, mouse: no meaning here
+    }
+
+    if (key == 3) END_PROGRAM(EXIT_INTERRUPTED);  // Ctrl-C
+    if (too_small_) continue;                      // the user cannot see the line
+    if (key == L'\r' || key == L'\n') return 13;
+    if (key == 127 || key == 8) return 8;
+    if (key < 128) return static_cast<int>(key);
+    uint8_t byte = CP437_FROM_UNICODE(static_cast<char32_t>(key));
+    if (byte != 0) return byte;
+  }
+}
+
+void TerminalDevice::end(int status) {
+  if (ending_) std::_Exit(status);  // a second way out while the first runs
+  ending_ = true;
+  curs_set(1);
+  endwin();
+  if (status == EXIT_NORMAL) {
+    // Leaving full-screen mode brings back what the shell showed before;
+    // the program's last screen is a cleared one, so clear that too.
+    const char* clear_text = tigetstr("clear");
+    if (clear_text != nullptr && clear_text != reinterpret_cast<char*>(-1)) putp(clear_text);
+  } else if (status < 128) {
+    // A fatal report must stay readable after the full screen is gone.
+    PRINT_ROWS_AS_TEXT(glyph_);
+  }
+  std::fflush(stdout);
+  std::exit(status);
+}
+
+}  // namespace zamborix

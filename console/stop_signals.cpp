@@ -1,0 +1,29 @@
+#include "console/stop_signals.h"
+
+#include <signal.h>
+
+namespace zamborix {
+
+namespace {
+
+volatile sig_atomic_t stop_signal = 0;
+
+void RECORD_STOP_SIGNAL(int signal_number) {
+  if (stop_signal == 0) stop_signal = signal_number;
+}
+
+}  // namespace
+
+void CATCH_STOP_SIGNALS() {
+  struct sigaction action = {};
+  action.sa_handler = RECORD_STOP_SIGNAL;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a blocked read must wake up
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+}
+
+int STOP_SIGNAL_STATUS() { return stop_signal == 0 ? 0 : 128 + stop_signal; }
+
+}  // namespace zamborix

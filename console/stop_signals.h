@@ -1,0 +1,17 @@
+// Stop signals (SIGINT, SIGTERM, SIGHUP): recorded by a handler that does
+// nothing else, and turned into an orderly program end by the device that
+// is waiting for a key.
+#pragma once
+
+namespace zamborix {
+
+// Installs handlers for SIGINT, SIGTERM and SIGHUP that only record the
+// signal. They are installed without SA_RESTART, so a read blocked on the
+// keyboard returns with EINTR and the device can look at the record.
+void CATCH_STOP_SIGNALS();
+
+// 0 while no stop signal has arrived; otherwise the exit status it asks for,
+// 128 + its number (SIGINT 130, SIGTERM 143, SIGHUP 129).
+int STOP_SIGNAL_STATUS();
+
+}  // namespace zamborix

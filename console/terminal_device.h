@@ -1,0 +1,78 @@
+// The real-terminal device: the screen model shown full screen through
+// ncurses, keys read raw. Used when standard input and output are both
+// terminals.
+//
+// What it promises:
+//   - The terminal is written only in present(), in read_key() before it
+//     waits, and in end(); painting never shows half done. Only cells that
+//     changed since the last update are sent.
+//   - Attributes show as their PC colours (16 colours when the terminal has
+//     them, else 8 with bold for a bright foreground); cell bytes as their
+//     code page 437 glyphs, or ASCII stand-ins when the locale is not UTF-8.
+//   - Keys: printable bytes as themselves; Enter (CR, LF, keypad Enter) 13;
+//     Backspace (KEY_BACKSPACE, 127, 8) 8; other control bytes as they are,
+//     so Ctrl-Z arrives as 26; a typed non-ASCII character as its code page
+//     437 byte, or not at all when it has none; arrow and function keys are
+//     ignored. Ctrl-C ends the run with status 130.
+//   - A terminal smaller than 80x25 shows a message instead of the screen and
+//     the program waits (keys other than Ctrl-C are dropped) until it grows;
+//     any resize redraws the whole screen from the model.
+//   - SIGINT, SIGTERM and SIGHUP end the run with 130, 143 and 129; the
+//     handlers only record the signal, and the key loop, which wakes up at
+//     least every 200 ms, acts on it. A keyboard that has gone away (its
+//     terminal closed) ends the run like SIGHUP, never a busy loop.
+//   - end(): the terminal is back in its normal mode (canonical input, echo,
+//     visible cursor, default colours). Status 0 leaves a cleared screen
+//     with the cursor at the top left; a fatal status (1-127) leaves the
+//     final screen's rows printed as text, so an error report stays
+//     readable; a signal status leaves the screen as the shell had it.
+#pragma once
+
+#include <cstdint>
+
+#include "console/device.h"
+#include "console/text_screen.h"
+
+namespace zamborix {
+
+// Terminal colour numbers (the curses order: 0 black, 1 red, 2 green,
+// 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white; 8-15 their bright forms)
+// that show a PC attribute byte. `colour_count` is the number of colours the
+// terminal has: with 16 or more a bright PC foreground (8-15) is a bright
+// colour; with fewer it is the base colour drawn bold. The blink bit is
+// ignored; backgrounds are never bright.
+struct TerminalColours {
+  int16_t foreground;
+  int16_t background;
+  bool bold;
+};
+TerminalColours TERMINAL_COLOURS(uint8_t attribute, int colour_count);
+
+class TerminalDevice final : public Device {
+ public:
+  // Takes over the terminal: locale, full screen, raw keys, colours.
+  // Returns false, with the terminal as it was, when curses cannot drive
+  // this terminal (unknown TERM, no cursor addressing).
+  bool open();
+
+  void present() override;
+  int read_key() override;
+  [[noreturn]] void end(int status) override;
+
+ private:
+  void show_changes();
+  void fit_to_terminal();
+  void draw_cell(int16_t row, int16_t column, ScreenCell cell);
+  short colour_pair(uint8_t attribute);
+
+  TextScreen shown_ = {};      // what the terminal shows now
+  bool shown_valid_ = false;   // false: the next update sends every cell
+  bool too_small_ = false;     // the size message is up instead of the screen
+  bool ending_ = false;
+  int colour_count_ = 0;       // 0: no colours, attributes as bold/reverse
+  short pair_of_attribute_[128] = {};
+  short next_pair_ = 1;
+  wchar_t glyph_[256] = {};    // what each cell byte is drawn as
+};
+
+}  // namespace zamborix

@@ -1,0 +1,196 @@
+// The plain device: keys from a byte stream, the screen as 25 text lines.
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/plain_device.h"
+#include "console/screen_text.h"
+#include "console/stop_signals.h"
+#include "console/text_screen.h"
+
+namespace zamborix {
+namespace {
+
+TextScreen BLANK_SCREEN() {
+  TextScreen screen = {};
+  for (auto& row : screen.cell) {
+    for (ScreenCell& cell : row) cell = ScreenCell{' ', 30};
+  }
+  return screen;
+}
+
+void PUT_TEXT(TextScreen& screen, int row, int column, const std::string& bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    screen.cell[row][column + static_cast<int>(i)].character = static_cast<uint8_t>(bytes[i]);
+  }
+}
+
+std::vector<std::string> SPLIT_LINES(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  EXPECT_EQ(start, text.size()) << "text after the last newline";
+  return lines;
+}
+
+std::string SCREEN_TEXT(const TextScreen& screen) {
+  static char out[SCREEN_TEXT_CAPACITY];
+  return std::string(out, static_cast<size_t>(SCREEN_TEXT_UTF8(screen, out)));
+}
+
+TEST(ScreenText, TwentyFiveLinesOfGlyphsWithoutTrailingBlanks) {
+  TextScreen screen = BLANK_SCREEN();
+  PUT_TEXT(screen, 0, 1, "ZAMBORIX    +++");
+  PUT_TEXT(screen, 5, 0, "\xC9\xCD\xBB");          // box corner, double line
+  PUT_TEXT(screen, 7, 3, std::string("a\0b", 3));  // NUL shows as a blank
+  PUT_TEXT(screen, 9, 79, "\x1A");                 // last column, control glyph
+  PUT_TEXT(screen, 12, 70, std::string("x\0\0 \0", 5));
+  std::vector<std::string> lines = SPLIT_LINES(SCREEN_TEXT(screen));
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines[0], " ZAMBORIX    +++");
+  EXPECT_EQ(lines[5], "╔═╗");
+  EXPECT_EQ(lines[7], "   a b");
+  EXPECT_EQ(lines[9], std::string(79, ' ') + "→");
+  EXPECT_EQ(lines[12], std::string(70, ' ') + "x");
+  EXPECT_EQ(lines[24], "");
+}
+
+TEST(ScreenText, WidestScreenFillsTheBufferExactly) {
+  TextScreen screen = BLANK_SCREEN();
+  for (auto& row : screen.cell) {
+    for (ScreenCell& cell : row) cell.character = 0xB0;  // three UTF-8 bytes each
+  }
+  std::string text = SCREEN_TEXT(screen);
+  EXPECT_EQ(text.size(), static_cast<size_t>(SCREEN_TEXT_CAPACITY));
+  EXPECT_EQ(text.find('\x1b'), std::string::npos);
+}
+
+// A pipe whose write end the test feeds and whose read end the device reads.
+struct Pipe {
+  int read_end = -1;
+  int write_end = -1;
+  Pipe() {
+    int ends[2];
+    EXPECT_EQ(pipe(ends), 0);
+    read_end = ends[0];
+    write_end = ends[1];
+  }
+  ~Pipe() {
+    close_write();
+    if (read_end >= 0) close(read_end);
+  }
+  void close_write() {
+    if (write_end >= 0) close(write_end);
+    write_end = -1;
+  }
+  void feed(const std::string& bytes) {
+    EXPECT_EQ(write(write_end, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  std::string drain() {
+    close_write();
+    std::string text;
+    char chunk[4096];
+    for (ssize_t got; (got = read(read_end, chunk, sizeof chunk)) > 0;) {
+      text.append(chunk, static_cast<size_t>(got));
+    }
+    return text;
+  }
+};
+
+TEST(PlainDevice, KeysFromTheInput) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<int> keys;
+  };
+  const int end = KEY_END_OF_INPUT;
+  const Case cases[] = {
+      {"newline is Enter", "7\nq\n", {'7', 13, 'q', 13, end}},
+      {"CR LF is one Enter", "h\r\n\r\n", {'h', 13, 13, end}},
+      {"lone CR is Enter", "a\rb", {'a', 13, 'b', end}},
+      {"LF CR is two", "\n\r", {13, 13, end}},
+      {"bytes as they are", std::string("\x1a\x03\x08\x7f\xff\0", 6), {26, 3, 8, 127, 255, 0, end}},
+      {"end of input stays", "", {end, end, end}},
+  };
+  for (const Case& c : cases) {
+    Pipe input;
+    input.feed(c.input);
+    input.close_write();
+    PlainDevice device(input.read_end, STDOUT_FILENO);
+    std::vector<int> keys;
+    for (size_t i = 0; i < c.keys.size(); ++i) keys.push_back(device.read_key());
+    EXPECT_EQ(keys, c.keys) << c.name;
+  }
+}
+
+TEST(PlainDevice, LongInputCrossesTheReadBuffer) {
+  Pipe input;
+  std::string line(2000, 'x');
+  input.feed(line + "\r\n");
+  input.close_write();
+  PlainDevice device(input.read_end, STDOUT_FILENO);
+  for (size_t i = 0; i < line.size(); ++i) ASSERT_EQ(device.read_key(), 'x') << i;
+  EXPECT_EQ(device.read_key(), 13);
+  EXPECT_EQ(device.read_key(), KEY_END_OF_INPUT);
+}
+
+TEST(PlainDevice, PresentWritesTheScreenAsText) {
+  RESET_SCREEN();
+  SET_CURSOR(3, 4);
+  PUT_CHAR_ATTR(116, 'H');
+  Pipe output;
+  PlainDevice device(STDIN_FILENO, output.write_end);
+  device.present();
+  device.present();
+  std::vector<std::string> lines = SPLIT_LINES(output.drain());
+  ASSERT_EQ(lines.size(), 50u);
+  EXPECT_EQ(lines[4], "   H");
+  EXPECT_EQ(lines[25 + 4], "   H");
+}
+
+TEST(PlainDeviceDeathTest, EndWritesTheFinalScreenAndExitsWithTheStatus) {
+  RESET_SCREEN();
+  SET_CURSOR(0, 24);
+  PUT_CHAR_ATTR(7, '*');
+  Pipe output;
+  PlainDevice device(STDIN_FILENO, output.write_end);
+  EXPECT_EXIT(device.end(1), testing::ExitedWithCode(1), "");
+  std::vector<std::string> lines = SPLIT_LINES(output.drain());
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines[24], "*");
+}
+
+// A stop signal must wake a read that is blocked on an input that never
+// comes, and end the run with 128 + the signal's number.
+TEST(PlainDeviceDeathTest, StopSignalWakesABlockedRead) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+    EXPECT_EXIT(
+        {
+          static Pipe input;  // nothing is ever fed
+          static PlainDevice device(input.read_end, open("/dev/null", O_WRONLY));
+          CATCH_STOP_SIGNALS();
+          SET_DEVICE(device);
+          pthread_t reader = pthread_self();
+          std::thread([reader, signal_number] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            pthread_kill(reader, signal_number);
+          }).detach();
+          device.read_key();
+          std::exit(99);
+        },
+        testing::ExitedWithCode(128 + signal_number), "")
+        << "signal " << signal_number;
+  }
+}
+
+}  // namespace
+}  // namespace zamborix

@@ -1,0 +1,113 @@
+"""Every way zamborix ends in a real terminal leaves the terminal in its normal
+mode with the documented exit status; a resize keeps the screen and the
+characters typed so far.
+
+Usage: terminal_exit_paths_test.py ZAMBORIX (CASE | resize)
+where CASE is one of the names in EXIT_PATHS.
+"""
+
+import os
+import signal
+import sys
+
+from zamborix_tmux import Session, TestFailure, check, need_tmux, run_main, wait_until
+
+PROMPT = r"^ENTER Station Class <#>, <H>AAT or <Q>UIT:$"
+HAAT_LINE = r"^Enter HAAT <M> < ?100\.? to 1600>:"
+
+
+def at_command_prompt(session):
+    session.wait_for_row(20, r"PRESS <ENTER>")
+    session.line("")
+    session.wait_for_row(23, PROMPT)
+    session.wait_for_cursor((43, 23))
+
+
+def type_and_send(*steps):
+    """Keys typed at the command prompt, each a line, then nothing more."""
+    def act(session):
+        for step in steps:
+            session.line(step)
+    return act
+
+
+def ctrl_z_in_a_line(session):
+    session.type("7")
+    session.key("C-z")
+    session.key("Enter")
+
+
+def send_signal(number):
+    def act(session):
+        os.kill(session.program_pid(), number)
+    return act
+
+
+def report(message):
+    return ["**** RUNTIME ERROR DETECTED, INFORMATION FOLLOWS.    ****", ">>>" + message,
+            "**** END RUNTIME ERROR INFORMATION.                  ****"]
+
+
+# name: (what is done at the command prompt, exit status, lines that must be
+# readable on the screen after the end, whether the screen must be clear)
+EXIT_PATHS = {
+    "quit": (type_and_send("q"), 0, [], True),
+    "fatal_report": (type_and_send("h", "1-50"), 1, report("INVALID CHAR IN NUMBER"), False),
+    "end_of_input": (ctrl_z_in_a_line, 1, report("ENDFILE ON UNIT"), False),
+    "ctrl_c": (lambda session: session.key("C-c"), 130, [], False),
+    "sigint": (send_signal(signal.SIGINT), 130, [], False),
+    "sigterm": (send_signal(signal.SIGTERM), 143, [], False),
+    "sighup": (send_signal(signal.SIGHUP), 129, [], False),
+}
+
+
+def exit_path(zamborix, name):
+    act, expected_status, readable, cleared = EXIT_PATHS[name]
+    with Session(zamborix) as session:
+        at_command_prompt(session)
+        act(session)
+        status = session.exit_status()
+        check(status == expected_status, "%s: exit status %d, expected %d"
+              % (name, status, expected_status))
+        rows = session.text()
+        for line in readable:
+            check(any(row.startswith(line) for row in rows),
+                  "%s: %r not readable after the end:\n%s" % (name, line, "\n".join(rows)))
+        if cleared:
+            check(all(row == "" for row in rows), "%s: screen not cleared:\n%s"
+                  % (name, "\n".join(rows)))
+            check(session.cursor() == (0, 0), "%s: cursor at %s" % (name, session.cursor()))
+        session.check_terminal_restored()
+
+
+def resize(zamborix):
+    """Shrinking below 80x25 in the middle of an entry, then growing back."""
+    with Session(zamborix) as session:
+        at_command_prompt(session)
+        session.line("h")
+        session.wait_for_row(23, HAAT_LINE + "$")
+        session.type("12")
+        session.wait_for_row(23, HAAT_LINE + " 12$")
+        before = session.text()
+
+        session.tmux("resize-window", "-t", "e2e", "-x", "60", "-y", "20")
+        session.wait_for_row(0, r"needs a terminal of at least 80 columns by 25 rows")
+        session.type("9")  # dropped: nobody can see what is typed now
+        session.tmux("resize-window", "-t", "e2e", "-x", "80", "-y", "25")
+        session.wait_for_row(23, HAAT_LINE + " 12$")
+        session.wait_for_cursor((33, 23))
+        check(session.text() == before, "the screen after growing back differs:\n%s"
+              % "\n".join(session.text()))
+
+        session.line("00")
+        session.wait_for_row(5, r"^HAAT<m> = +1200\.00 ")
+        session.wait_for_row(23, PROMPT)
+        session.line("q")
+        check(session.exit_status() == 0, "exit status after q")
+        session.check_terminal_restored()
+
+
+if __name__ == "__main__":
+    need_tmux()
+    program, case = sys.argv[1], sys.argv[2]
+    run_main(lambda: resize(program) if case == "resize" else exit_path(program, case))
