@@ -19,6 +19,9 @@ constexpr uint8_t FORM_FEED = 12;
 constexpr uint8_t END_OF_FILE = 26;  // Ctrl-Z
 constexpr int16_t LAST_COLUMN = SCREEN_COLUMNS - 1;
 constexpr int F_DIGIT_BUFFER = 17;
+// Magnitude range of a converted non-zero value.
+constexpr float LARGEST_INPUT = 1e38f;
+constexpr float SMALLEST_INPUT = 1e-38f;
 constexpr int END_OF_RECORD = -1;  // what the byte reader returns for the blank behind a record
 
 // The console line: the typed bytes and their CR, handed out one by one.
@@ -479,6 +482,12 @@ int16_t CONVERT_F_INPUT(const uint8_t* text, int16_t length, int16_t width, int1
     divisor = divisor * 10.0f;
   }
   if (x != 0) v = v * POWER_OF_TEN(static_cast<int16_t>(x));
+  // The limit on the exponent keeps the exact value within 1e-38..1e38; the
+  // float sums and the scaling can still round a step beyond it (fifteen
+  // nines with the exponent 1000 give 1.00000007e38), so the bounds are
+  // applied to the result too.
+  if (v > LARGEST_INPUT) v = LARGEST_INPUT;
+  if (v < SMALLEST_INPUT) v = SMALLEST_INPUT;
   if (negative) v = -v;
   value = v;
   return 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -188,11 +189,15 @@ TEST(ConvertFInput, NeverReadsBeyondTheLength) {
 TEST(ConvertFInput, ExponentLimits) {
   struct Case { const char* text; int16_t code; };
   const Case cases[] = {{" 1.0E32767", 0}, {" 1.0E32768", 211}, {" 9.9E32767", 0}, {" 1.0E-3276", 0},
-                        {" 1.0-32767", 0}, {"    99E999", 0},   {"   1E-999", 0}};
+                        {" 1.0-32767", 0}, {"    99E999", 0},   {"   1E-999", 0},
+                        // Longer sources are read whole, as the internal read does: many
+                        // digits summed in float round beyond 1e38 unless the result is bounded.
+                        {"999999999999918++++01000", 0}, {"9999999994990.++++++5499", 0}};
   for (const Case& c : cases) {
     float value = 0.0f;
-    const int16_t code = CONVERT_F_INPUT(reinterpret_cast<const uint8_t*>(c.text),
-                                         static_cast<int16_t>(std::strlen(c.text)), 10, 6, value);
+    const auto length = static_cast<int16_t>(std::strlen(c.text));
+    const int16_t code = CONVERT_F_INPUT(reinterpret_cast<const uint8_t*>(c.text), length,
+                                         std::max<int16_t>(length, 10), 6, value);
     EXPECT_EQ(code, c.code) << c.text;
     if (code == 0) {
       // Limited to 1e-38 .. 1e38: never infinite, never flushed to zero.
