@@ -1,5 +1,6 @@
 // ITPLBV: bicubic surface over a rectangular grid (Akima's bivariate
-// interpolation), with the extension beyond the grid in extrapolation.cpp.
+// interpolation); the frame of a cell is built in cell_frame.cpp and the
+// extension beyond the grid in extrapolation.cpp.
 //
 // Every quantity is a float and the parentheses give the order of
 // evaluation; a slope is always a difference times a reciprocal width.
@@ -8,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "console/record_output.h"
@@ -27,9 +29,12 @@ struct CellPolynomial {
   float C[4][4];
 };
 
-// Working storage of the routine; rebuilt for every cell, nothing in it
-// carries from one call to the next.
-CellFrame FRAME;
+// Working storage of the routine. BASE is the frame of the last grid cell
+// built in this call; a virtual cell beyond a border is formed in VIRTUAL,
+// so that BASE stays the grid cell's own frame for the next cell. Nothing
+// in it carries from one call to the next.
+CellFrame BASE;
+CellFrame VIRTUAL;
 CellPolynomial POLYNOMIAL;
 
 void WRITE_SUMMARY(int16_t LX, int16_t LY, int16_t N) {
@@ -88,187 +93,21 @@ bool ARGUMENTS_PASS(int16_t LX, int16_t LY, const float* X, const float* Y, int1
   return true;
 }
 
-// The frame of grid cell (i, j), 2 <= i <= LX, 2 <= j <= LY: slopes of the
-// five intervals around it in each direction (virtual ones continued
-// linearly), cross differences, and the corner derivative estimates.
-void BUILD_FRAME(CellFrame& F, const float* X, const float* Y, const float* Z, int LX, int LY,
-                 int i, int j) {
-  // The cell itself.
-  F.XC = X[i - 2];
-  F.RX[3] = 1.0f / (X[i - 1] - X[i - 2]);
-  F.YC = Y[j - 2];
-  F.RY[3] = 1.0f / (Y[j - 1] - Y[j - 2]);
-  F.ZC = GRID_VALUE(Z, LX, i - 1, j - 1);
-  F.SX[3][1] = (GRID_VALUE(Z, LX, i, j - 1) - GRID_VALUE(Z, LX, i - 1, j - 1)) * F.RX[3];
-  F.SX[3][2] = (GRID_VALUE(Z, LX, i, j) - GRID_VALUE(Z, LX, i - 1, j)) * F.RX[3];
-  F.SY[1][3] = (GRID_VALUE(Z, LX, i - 1, j) - GRID_VALUE(Z, LX, i - 1, j - 1)) * F.RY[3];
-  F.SY[2][3] = (GRID_VALUE(Z, LX, i, j) - GRID_VALUE(Z, LX, i, j - 1)) * F.RY[3];
-  F.SXY[2][2] = (F.SY[2][3] - F.SY[1][3]) * F.RX[3];
-
-  // x-slopes of the frame on grid rows R = j-1 (s = 1) and j (s = 2).
-  for (int s = 1; s <= 2; ++s) {
-    const int R = j - 2 + s;
-    if (LX == 2) {
-      F.SX[2][s] = F.SX[3][s];
-      F.SX[4][s] = EXTEND_LINEARLY(F.SX[3][s], F.SX[2][s]);
-      continue;
-    }
-    if (i > 2) {
-      F.RX[2] = 1.0f / (X[i - 2] - X[i - 3]);
-      F.SX[2][s] = (GRID_VALUE(Z, LX, i - 1, R) - GRID_VALUE(Z, LX, i - 2, R)) * F.RX[2];
-    }
-    if (i < LX) {
-      F.RX[4] = 1.0f / (X[i] - X[i - 1]);
-      F.SX[4][s] = (GRID_VALUE(Z, LX, i + 1, R) - GRID_VALUE(Z, LX, i, R)) * F.RX[4];
-    }
-    if (i == 2) F.SX[2][s] = EXTEND_LINEARLY(F.SX[3][s], F.SX[4][s]);
-    if (i == LX) F.SX[4][s] = EXTEND_LINEARLY(F.SX[3][s], F.SX[2][s]);
-  }
-  F.SXY[1][2] = (F.SX[2][2] - F.SX[2][1]) * F.RY[3];
-  F.SXY[3][2] = (F.SX[4][2] - F.SX[4][1]) * F.RY[3];
-  for (int s = 1; s <= 2; ++s) {
-    const int R = j - 2 + s;
-    if (i > 3) {
-      F.RX[1] = 1.0f / (X[i - 3] - X[i - 4]);
-      F.SX[1][s] = (GRID_VALUE(Z, LX, i - 2, R) - GRID_VALUE(Z, LX, i - 3, R)) * F.RX[1];
-    } else {
-      F.SX[1][s] = EXTEND_LINEARLY(F.SX[2][s], F.SX[3][s]);
-    }
-  }
-  for (int s = 1; s <= 2; ++s) {
-    const int R = j - 2 + s;
-    if (i < LX - 1) {
-      F.RX[5] = 1.0f / (X[i + 1] - X[i]);
-      F.SX[5][s] = (GRID_VALUE(Z, LX, i + 2, R) - GRID_VALUE(Z, LX, i + 1, R)) * F.RX[5];
-    } else {
-      F.SX[5][s] = EXTEND_LINEARLY(F.SX[4][s], F.SX[3][s]);
-    }
-  }
-
-  // y-slopes of the frame on grid columns Q = i-1 (c = 1) and i (c = 2).
-  for (int c = 1; c <= 2; ++c) {
-    const int Q = i - 2 + c;
-    if (LY == 2) {
-      F.SY[c][2] = F.SY[c][3];
-      F.SY[c][4] = EXTEND_LINEARLY(F.SY[c][3], F.SY[c][2]);
-      continue;
-    }
-    if (j > 2) {
-      F.RY[2] = 1.0f / (Y[j - 2] - Y[j - 3]);
-      F.SY[c][2] = (GRID_VALUE(Z, LX, Q, j - 1) - GRID_VALUE(Z, LX, Q, j - 2)) * F.RY[2];
-    }
-    if (j < LY) {
-      F.RY[4] = 1.0f / (Y[j] - Y[j - 1]);
-      F.SY[c][4] = (GRID_VALUE(Z, LX, Q, j + 1) - GRID_VALUE(Z, LX, Q, j)) * F.RY[4];
-    }
-    if (j == 2) F.SY[c][2] = EXTEND_LINEARLY(F.SY[c][3], F.SY[c][4]);
-    if (j == LY) F.SY[c][4] = EXTEND_LINEARLY(F.SY[c][3], F.SY[c][2]);
-  }
-  F.SXY[2][1] = (F.SY[2][2] - F.SY[1][2]) * F.RX[3];
-  F.SXY[2][3] = (F.SY[2][4] - F.SY[1][4]) * F.RX[3];
-  for (int c = 1; c <= 2; ++c) {
-    const int Q = i - 2 + c;
-    if (j > 3) {
-      F.RY[1] = 1.0f / (Y[j - 3] - Y[j - 4]);
-      F.SY[c][1] = (GRID_VALUE(Z, LX, Q, j - 2) - GRID_VALUE(Z, LX, Q, j - 3)) * F.RY[1];
-    } else {
-      F.SY[c][1] = EXTEND_LINEARLY(F.SY[c][2], F.SY[c][3]);
-    }
-  }
-  for (int c = 1; c <= 2; ++c) {
-    const int Q = i - 2 + c;
-    if (j < LY - 1) {
-      F.RY[5] = 1.0f / (Y[j + 1] - Y[j]);
-      F.SY[c][5] = (GRID_VALUE(Z, LX, Q, j + 2) - GRID_VALUE(Z, LX, Q, j + 1)) * F.RY[5];
-    } else {
-      F.SY[c][5] = EXTEND_LINEARLY(F.SY[c][4], F.SY[c][3]);
-    }
-  }
-
-  // The outer cross differences, first rule that applies.
-  if (LX == 2) {
-    F.SXY[1][1] = F.SXY[2][1];
-    F.SXY[3][1] = F.SXY[2][1];
-    F.SXY[1][3] = F.SXY[2][3];
-    F.SXY[3][3] = F.SXY[2][3];
-  } else if (LY == 2) {
-    F.SXY[1][1] = F.SXY[1][2];
-    F.SXY[1][3] = F.SXY[1][2];
-    F.SXY[3][1] = F.SXY[3][2];
-    F.SXY[3][3] = F.SXY[3][2];
-  } else {
-    if (i < LX) {
-      if (j > 2) {
-        F.SXY[3][1] =
-            (((GRID_VALUE(Z, LX, i + 1, j - 1) - GRID_VALUE(Z, LX, i + 1, j - 2)) * F.RY[2]) -
-             F.SY[2][2]) *
-            F.RX[4];
-      }
-      if (j < LY) {
-        F.SXY[3][3] =
-            (((GRID_VALUE(Z, LX, i + 1, j + 1) - GRID_VALUE(Z, LX, i + 1, j)) * F.RY[4]) -
-             F.SY[2][4]) *
-            F.RX[4];
-      }
-      if (j == 2) F.SXY[3][1] = EXTEND_LINEARLY(F.SXY[3][2], F.SXY[3][3]);
-      if (j == LY) F.SXY[3][3] = EXTEND_LINEARLY(F.SXY[3][2], F.SXY[3][1]);
-    }
-    if (i > 2) {
-      if (j > 2) {
-        F.SXY[1][1] =
-            (F.SY[1][2] -
-             ((GRID_VALUE(Z, LX, i - 2, j - 1) - GRID_VALUE(Z, LX, i - 2, j - 2)) * F.RY[2])) *
-            F.RX[2];
-      }
-      if (j < LY) {
-        F.SXY[1][3] =
-            (F.SY[1][4] -
-             ((GRID_VALUE(Z, LX, i - 2, j + 1) - GRID_VALUE(Z, LX, i - 2, j)) * F.RY[4])) *
-            F.RX[2];
-      }
-      if (j == 2) F.SXY[1][1] = EXTEND_LINEARLY(F.SXY[1][2], F.SXY[1][3]);
-      if (j == LY) F.SXY[1][3] = EXTEND_LINEARLY(F.SXY[1][2], F.SXY[1][1]);
-    }
-    if (i == 2) {
-      F.SXY[1][1] = EXTEND_LINEARLY(F.SXY[2][1], F.SXY[3][1]);
-      F.SXY[1][3] = EXTEND_LINEARLY(F.SXY[2][3], F.SXY[3][3]);
-    }
-    if (i == LX) {
-      F.SXY[3][1] = EXTEND_LINEARLY(F.SXY[2][1], F.SXY[1][1]);
-      F.SXY[3][3] = EXTEND_LINEARLY(F.SXY[2][3], F.SXY[1][3]);
-    }
-  }
-
-  // Akima's estimates at the four corners: the slope on each side of a
-  // node is weighted by how much the slopes on the other side differ.
-  for (int c = 2; c <= 3; ++c) {
-    for (int r = 2; r <= 3; ++r) {
-      const int s = r - 1;
-      const int cy = c - 1;
-      const float ea = fabsf(F.SX[c + 2][s] - F.SX[c + 1][s]);
-      const float eb = fabsf(F.SX[c][s] - F.SX[c - 1][s]);
-      const float e = ea + eb;
-      float wa = 0.5f;
-      float wb = 0.5f;
-      if (!(e < 1.0E-7f)) {
-        wa = ea / e;
-        wb = eb / e;
-      }
-      F.PX[c][r] = (wa * F.SX[c][s]) + (wb * F.SX[c + 1][s]);
-      const float fa = fabsf(F.SY[cy][r + 2] - F.SY[cy][r + 1]);
-      const float fb = fabsf(F.SY[cy][r] - F.SY[cy][r - 1]);
-      const float f = fa + fb;
-      float wc = 0.5f;
-      float wd = 0.5f;
-      if (!(f < 1.0E-7f)) {
-        wc = fa / f;
-        wd = fb / f;
-      }
-      F.PY[c][r] = (wc * F.SY[cy][r]) + (wd * F.SY[cy][r + 1]);
-      F.PXY[c][r] = (wc * ((wa * F.SXY[c - 1][r - 1]) + (wb * F.SXY[c][r - 1]))) +
-                    (wd * ((wa * F.SXY[c - 1][r]) + (wb * F.SXY[c][r])));
-    }
-  }
+// Everything of a frame that the extension beyond the grid reads or
+// changes (all but the Akima weights), array by array: a few small copies
+// of fixed size rather than one block move of the whole frame.
+void COPY_FOR_EXTENSION(const CellFrame& from, CellFrame& to) {
+  std::memcpy(to.RX, from.RX, sizeof to.RX);
+  std::memcpy(to.RY, from.RY, sizeof to.RY);
+  std::memcpy(to.SX, from.SX, sizeof to.SX);
+  std::memcpy(to.SY, from.SY, sizeof to.SY);
+  std::memcpy(to.SXY, from.SXY, sizeof to.SXY);
+  std::memcpy(to.PX, from.PX, sizeof to.PX);
+  std::memcpy(to.PY, from.PY, sizeof to.PY);
+  std::memcpy(to.PXY, from.PXY, sizeof to.PXY);
+  to.XC = from.XC;
+  to.YC = from.YC;
+  to.ZC = from.ZC;
 }
 
 // The bicubic of the (possibly virtual) cell described by the frame.
@@ -342,10 +181,19 @@ void HEIGHT_TERMS(const CellPolynomial& P, float v, float (&Q)[4]) {
   }
 }
 
-// The u-part: W = Q0 + du*(Q1 + du*(Q2 + du*Q3)).
-inline float DISTANCE_TERMS(const float (&Q)[4], float XC, float u) {
-  const float du = u - XC;
-  return Q[0] + (du * (Q[1] + (du * (Q[2] + (du * Q[3])))));
+// The u-part, W = Q0 + du*(Q1 + du*(Q2 + du*Q3)), for a run of `count`
+// points that share the height terms Q. The points are independent of each
+// other, so the compiler may form several at once; each is still the same
+// float operations in the same order.
+void EVALUATE_RUN(const float (&Q)[4], float XC, const float* U, float* W, int count) {
+  const float q0 = Q[0];
+  const float q1 = Q[1];
+  const float q2 = Q[2];
+  const float q3 = Q[3];
+  for (int t = 0; t < count; ++t) {
+    const float du = U[t] - XC;
+    W[t] = q0 + (du * (q1 + (du * (q2 + (du * q3)))));
+  }
 }
 
 inline uint32_t BITS_OF(float x) { return std::bit_cast<uint32_t>(x); }
@@ -377,6 +225,10 @@ void ITPLBV(const int16_t& IU, const int16_t& LX, const int16_t& LY, const float
   bool q_valid = false;
   uint32_t q_height = 0;
 
+  // The grid cell whose frame BASE holds; none yet.
+  int base_i = 0;
+  int base_j = 0;
+
   int k = 0;
   while (k < n) {
     const float u = U[k];
@@ -391,11 +243,24 @@ void ITPLBV(const int16_t& IU, const int16_t& LX, const int16_t& LY, const float
         IYPREV = IY;
         const int i = IX < 2 ? 2 : (IX > lx ? lx : IX);
         const int j = IY < 2 ? 2 : (IY > ly ? ly : IY);
-        BUILD_FRAME(FRAME, X, Y, Z, lx, ly, i, j);
-        if (IX == 1 || IX == lx + 1 || IY == 1 || IY == ly + 1) {
-          EXTRAPOLATE_FRAME(FRAME, IX, IY, lx, ly, X, Y, Z, j);
+        // A virtual cell and the border cell it lies beyond share one grid
+        // frame, and a sweep to the right meets the cells of a row in turn.
+        if (i != base_i || j != base_j) {
+          if (j == base_j && i == base_i + 1) {
+            SLIDE_FRAME_RIGHT(BASE, X, Z, lx, ly, i, j);
+          } else {
+            BUILD_FRAME(BASE, X, Y, Z, lx, ly, i, j);
+          }
+          base_i = i;
+          base_j = j;
         }
-        FORM_COEFFICIENTS(FRAME, POLYNOMIAL);
+        if (IX == 1 || IX == lx + 1 || IY == 1 || IY == ly + 1) {
+          COPY_FOR_EXTENSION(BASE, VIRTUAL);
+          EXTRAPOLATE_FRAME(VIRTUAL, IX, IY, lx, ly, X, Y, Z, j);
+          FORM_COEFFICIENTS(VIRTUAL, POLYNOMIAL);
+        } else {
+          FORM_COEFFICIENTS(BASE, POLYNOMIAL);
+        }
         CELL_RANGE(X, lx, IX, xlo, xhi);
         CELL_RANGE(Y, ly, IY, ylo, yhi);
         q_valid = false;
@@ -406,16 +271,12 @@ void ITPLBV(const int16_t& IU, const int16_t& LX, const int16_t& LY, const float
       q_height = BITS_OF(v);
       q_valid = true;
     }
-    const float XC = POLYNOMIAL.XC;
-    W[k] = DISTANCE_TERMS(Q, XC, u);
-    ++k;
-    // The rest of the run in this cell at this height.
-    while (k < n) {
-      const float u_next = U[k];
-      if (!(u_next >= xlo && u_next < xhi) || BITS_OF(V[k]) != q_height) break;
-      W[k] = DISTANCE_TERMS(Q, XC, u_next);
-      ++k;
-    }
+    // Point k and the rest of its run in this cell at this height, then
+    // the whole run evaluated in one plain loop.
+    int end = k + 1;
+    while (end < n && U[end] >= xlo && U[end] < xhi && BITS_OF(V[end]) == q_height) ++end;
+    EVALUATE_RUN(Q, POLYNOMIAL.XC, U + k, W + k, end - k);
+    k = end;
   }
 }
 

@@ -17,7 +17,9 @@
 //   N       number of points, at least 1
 //   U, V    the N point coordinates
 //   W       N results: W(k) is the surface at (U(k), V(k)); U(k) and V(k)
-//           are read before W(k) is written
+//           are read before W(k) is written. W may be U or V itself but
+//           must not overlap them otherwise (points are read ahead of the
+//           results of the points before them)
 // Any point is accepted: far outside the grid it gets the virtual cell's
 // polynomial; a NaN coordinate gives NaN. No index leaves its array.
 //
@@ -29,7 +31,9 @@
 //
 // No state survives a call: every W(k) equals what a call with that one
 // point would give. The polynomial of a cell is re-used for consecutive
-// points in the same cell. Fixed working storage; not reentrant.
+// points in the same cell, and a cell met right after its left neighbour
+// in the same row takes over what the two share. Fixed working storage;
+// not reentrant.
 #pragma once
 
 #include <cstdint>

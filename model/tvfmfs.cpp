@@ -17,6 +17,9 @@ namespace {
 constexpr int SWEEP_POINTS = 201;        // samples of one distance window
 constexpr float SWEEP_STEP_KM = 0.5f;    // spacing of the samples
 constexpr float WINDOW_SHIFT_KM = 100.0f;
+// Samples formed at a time while looking for the crossing: a block costs a
+// fresh cell build, a sample past the crossing costs its evaluation.
+constexpr int SCAN_BLOCK = 64;
 constexpr float FREE_SPACE_LIMIT_KM = 1.5f;
 constexpr float F5010_FROM_KM = 15.0f;   // SWITCH 1, CURVE 1: F(50,10) from here on
 constexpr float HAAT_LOWEST_M = 30.0f;
@@ -66,10 +69,15 @@ GridInUse GRID_OF(ChannelGroup group, int16_t curve) {
 // gives the same grids as an element-by-element refill.
 void REFILL_WORKING_GRIDS() { WORK.grids = WORKING_GRID_IMAGE; }
 
-void READ_CURVES(const GridInUse& grid, int16_t points) {
+// W(k) = curve value at (U(k), V(k)) + dBk for the `count` samples from
+// index `first` (0-based) of the distance window.
+void FORM_SAMPLES(const GridInUse& grid, int first, int count, float dbk) {
   const int16_t unit = 1;
   const int16_t ly = HAAT13_COUNT;
-  ITPLBV(unit, grid.LX, ly, grid.X, HAAT13, grid.Z, points, WORK.U, WORK.V, WORK.W);
+  const int16_t points = static_cast<int16_t>(count);
+  ITPLBV(unit, grid.LX, ly, grid.X, HAAT13, grid.Z, points, WORK.U + first, WORK.V + first,
+         WORK.W + first);
+  for (int k = first; k < first + count; ++k) WORK.W[k] = WORK.W[k] + dbk;
 }
 
 void FIELD_AT_DISTANCE(ChannelGroup group, int16_t CURVE, float dbk, float haat,
@@ -83,8 +91,8 @@ void FIELD_AT_DISTANCE(ChannelGroup group, int16_t CURVE, float dbk, float haat,
   WORK.U[0] = DISTANCE;
   WORK.V[0] = haat;
   const int16_t grid_curve = (CURVE == 1 && DISTANCE >= F5010_FROM_KM) ? 1 : 0;
-  READ_CURVES(GRID_OF(group, grid_curve), 1);
-  FIELD = WORK.W[0] + dbk;
+  FORM_SAMPLES(GRID_OF(group, grid_curve), 0, 1, dbk);
+  FIELD = WORK.W[0];
 }
 
 void DISTANCE_TO_FIELD(ChannelGroup group, int16_t CURVE, float ERP, float dbk, float haat,
@@ -100,9 +108,11 @@ void DISTANCE_TO_FIELD(ChannelGroup group, int16_t CURVE, float ERP, float dbk, 
     const GridInUse grid = GRID_OF(group, c);
     bool restart = false;
     for (;;) {  // once per window; U(1) grows by 100 km each time
-      READ_CURVES(grid, SWEEP_POINTS);
-      for (int k = 0; k < SWEEP_POINTS; ++k) WORK.W[k] = WORK.W[k] + dbk;
-
+      // The decision reads W(1), then W(201), then the samples in order up
+      // to the first crossing, and nothing beyond it; only those samples are
+      // formed. ITPLBV gives each point the same value whichever points
+      // share its call, so this changes no result.
+      FORM_SAMPLES(grid, 0, 1, dbk);
       if (FIELD >= WORK.W[0]) {
         if (c == 1) {
           c = 0;
@@ -114,6 +124,7 @@ void DISTANCE_TO_FIELD(ChannelGroup group, int16_t CURVE, float ERP, float dbk, 
         STATUS = 1;
         return;
       }
+      FORM_SAMPLES(grid, SWEEP_POINTS - 1, 1, dbk);
       if (FIELD < WORK.W[SWEEP_POINTS - 1]) {
         for (int k = 0; k < SWEEP_POINTS; ++k) WORK.U[k] = WORK.U[k] + WINDOW_SHIFT_KM;
         if (WORK.U[0] < limit) continue;
@@ -121,7 +132,14 @@ void DISTANCE_TO_FIELD(ChannelGroup group, int16_t CURVE, float ERP, float dbk, 
         DISTANCE = 0.0f;
         return;
       }
+      int formed = 1;  // samples 0 .. formed-1 (and the last) are formed
       for (int k = 1; k < SWEEP_POINTS; ++k) {
+        if (k == formed && k < SWEEP_POINTS - 1) {
+          const int rest = (SWEEP_POINTS - 1) - k;
+          const int count = rest < SCAN_BLOCK ? rest : SCAN_BLOCK;
+          FORM_SAMPLES(grid, k, count, dbk);
+          formed = k + count;
+        }
         if (WORK.W[k - 1] >= FIELD && FIELD > WORK.W[k]) {
           DISTANCE = (((FIELD - WORK.W[k - 1]) / (WORK.W[k] - WORK.W[k - 1])) *
                       (WORK.U[k] - WORK.U[k - 1])) +
