@@ -30,6 +30,23 @@ void FILL(char* out, int from, int to, char c) {
   for (int i = from; i < to; ++i) out[i] = c;
 }
 
+// Divides v >= 1 down into [1, 10) in three stages (by 10^25, by 10^5, by
+// 10) and adds the powers taken out to `count`.
+void REDUCE_BELOW_TEN(float& v, int& count) {
+  while (v >= 1e25f) {
+    v = v / 1e25f;
+    count += 25;
+  }
+  while (v >= 1e5f) {
+    v = v / 1e5f;
+    count += 5;
+  }
+  while (v >= 10.0f) {
+    v = v / 10.0f;
+    count += 1;
+  }
+}
+
 // Mantissa in [0.1, 1] and decimal exponent with m = mantissa * 10^exponent,
 // for a finite m >= 0. A mantissa of exactly 1 can come out of the small-value
 // branch; the rounding step folds it back.
@@ -40,18 +57,7 @@ void NORMALIZE(float m, float& mantissa, int& exponent) {
     return;
   }
   if (m >= 1.0f) {
-    while (m >= 1e25f) {
-      m = m / 1e25f;
-      exponent += 25;
-    }
-    while (m >= 1e5f) {
-      m = m / 1e5f;
-      exponent += 5;
-    }
-    while (m >= 10.0f) {
-      m = m / 10.0f;
-      exponent += 1;
-    }
+    REDUCE_BELOW_TEN(m, exponent);
     m = m / 10.0f;
     exponent += 1;
     mantissa = m;
@@ -69,18 +75,7 @@ void NORMALIZE(float m, float& mantissa, int& exponent) {
     r = 1.0f / (m * 1e25f);
     k = 25;
   }
-  while (r >= 1e25f) {
-    r = r / 1e25f;
-    k += 25;
-  }
-  while (r >= 1e5f) {
-    r = r / 1e5f;
-    k += 5;
-  }
-  while (r >= 10.0f) {
-    r = r / 10.0f;
-    k += 1;
-  }
+  REDUCE_BELOW_TEN(r, k);
   mantissa = 1.0f / r;
   exponent = -k;
 }
