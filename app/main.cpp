@@ -6,7 +6,6 @@
 
 #include "console/device.h"
 #include "console/plain_device.h"
-#include "console/stop_signals.h"
 #include "console/terminal_device.h"
 #include "front/driver.h"
 
@@ -21,7 +20,7 @@ int main() {
       std::fputs("zamborix: this terminal cannot be driven full screen (check TERM); "
                  "showing the screens as plain text.\n", stderr);
     }
-    zamborix::CATCH_STOP_SIGNALS();
+    plain.open();
     zamborix::SET_DEVICE(plain);
   }
   zamborix::RUN_ZAMBORIX();

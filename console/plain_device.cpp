@@ -38,6 +38,8 @@ char screen_text[SCREEN_TEXT_CAPACITY];
 
 }  // namespace
 
+void PlainDevice::open() { CATCH_STOP_SIGNALS(); }
+
 void PlainDevice::present() {
   int length = SCREEN_TEXT_UTF8(SCREEN(), screen_text);
   WRITE_ALL(output_fd_, screen_text, length);

@@ -28,6 +28,9 @@ class PlainDevice final : public Device {
   explicit PlainDevice(int input_fd = 0, int output_fd = 1)
       : input_fd_(input_fd), output_fd_(output_fd) {}
 
+  // Installs the stop-signal handlers; call once before the run.
+  void open();
+
   void present() override;
   int read_key() override;
   [[noreturn]] void end(int status) override;

@@ -22,6 +22,9 @@ void CATCH_STOP_SIGNALS() {
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
+  // A reader that closes its end of the pipe early (`zamborix | head`) must
+  // not kill the run: writes then fail with EPIPE and are given up on.
+  signal(SIGPIPE, SIG_IGN);
 }
 
 int STOP_SIGNAL_STATUS() { return stop_signal == 0 ? 0 : 128 + stop_signal; }

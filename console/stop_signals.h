@@ -8,6 +8,8 @@ namespace zamborix {
 // Installs handlers for SIGINT, SIGTERM and SIGHUP that only record the
 // signal. They are installed without SA_RESTART, so a read blocked on the
 // keyboard returns with EINTR and the device can look at the record.
+// SIGPIPE is ignored, so output to a closed pipe fails instead of ending
+// the process.
 void CATCH_STOP_SIGNALS();
 
 // 0 while no stop signal has arrived; otherwise the exit status it asks for,

@@ -92,9 +92,22 @@ def check_endings():
                    "%r not on the final screen:\n%s" % (readable, "\n".join(screens[-1])))
 
 
+def check_reader_that_stops_early():
+    """A reader that closes the pipe early, as `zamborix | head -1` does,
+    must not kill the run with SIGPIPE: the program goes on to its Q."""
+    program = subprocess.Popen([sys.argv[1]], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    program.stdout.readline()
+    program.stdout.close()
+    program.stdin.write(b"\n7\nh\n1000\nq\n")
+    program.stdin.close()
+    status = program.wait(timeout=10)
+    expect("closed output", status == 0, "exit status %d, expected 0" % status)
+
+
 def main():
     check_class_c_session()
     check_endings()
+    check_reader_that_stops_early()
     # A Windows-made script reads the same as a Unix one.
     _, lf_output, _ = run(b"\n7\nq\n")
     _, crlf_output, _ = run(b"\r\n7\r\nq\r\n")
