@@ -4,14 +4,20 @@
 
 namespace zamborix {
 
-int SCREEN_ROW_UTF8(const TextScreen& screen, int16_t row, char out[ROW_TEXT_CAPACITY]) {
+int SCREEN_ROW_UTF8(const TextScreen& screen, int16_t row, char out[ROW_TEXT_CAPACITY],
+                    bool ascii) {
   if (row < 0 || row >= SCREEN_ROWS) return 0;
   const ScreenCell* cells = screen.cell[row];
   int end = SCREEN_COLUMNS;
   while (end > 0 && CP437_UNICODE(cells[end - 1].character) == 0x20) --end;
   int length = 0;
   for (int column = 0; column < end; ++column) {
-    length += UTF8_ENCODE(CP437_UNICODE(cells[column].character), out + length);
+    const uint8_t byte = cells[column].character;
+    if (ascii) {
+      out[length++] = CP437_ASCII(byte);
+    } else {
+      length += UTF8_ENCODE(CP437_UNICODE(byte), out + length);
+    }
   }
   return length;
 }

@@ -13,7 +13,6 @@
 #include <cwchar>
 
 #include "console/code_page_437.h"
-#include "console/plain_device.h"
 #include "console/screen_text.h"
 #include "console/stop_signals.h"
 #include "console/runtime_errors.h"
@@ -54,24 +53,17 @@ bool KEYBOARD_GONE() {
   return (keyboard.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-// The screen's rows as lines of text, trailing blanks and blank rows at the
-// bottom left out, drawn with the same glyphs as the full screen.
-void PRINT_ROWS_AS_TEXT(const wchar_t* glyphs) {
-  const TextScreen& screen = SCREEN();
-  int row_end[SCREEN_ROWS];
-  int rows = 0;
-  for (int row = 0; row < SCREEN_ROWS; ++row) {
-    int end = SCREEN_COLUMNS;
-    while (end > 0 && glyphs[screen.cell[row][end - 1].character] == L' ') --end;
-    row_end[row] = end;
-    if (end > 0) rows = row + 1;
+// The screen's rows as lines of text on the normal screen, trailing blanks
+// and blank rows at the bottom left out.
+void PRINT_ROWS_AS_TEXT(bool ascii) {
+  char line[ROW_TEXT_CAPACITY];
+  int16_t rows = SCREEN_ROWS;
+  while (rows > 0 && SCREEN_ROW_UTF8(SCREEN(), static_cast<int16_t>(rows - 1), line, ascii) == 0) {
+    --rows;
   }
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < row_end[row]; ++column) {
-      char bytes[4];
-      int count = UTF8_ENCODE(static_cast<char32_t>(glyphs[screen.cell[row][column].character]), bytes);
-      std::fwrite(bytes, 1, static_cast<size_t>(count), stdout);
-    }
+  for (int16_t row = 0; row < rows; ++row) {
+    const int length = SCREEN_ROW_UTF8(SCREEN(), row, line, ascii);
+    std::fwrite(line, 1, static_cast<size_t>(length), stdout);
     std::fputc('\n', stdout);
   }
 }
@@ -95,12 +87,12 @@ TerminalColours TERMINAL_COLOURS(uint8_t attribute, int colour_count) {
 
 bool TerminalDevice::open() {
   setlocale(LC_ALL, "");
-  bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   for (int byte = 0; byte < 256; ++byte) {
     wchar_t glyph = static_cast<wchar_t>(CP437_UNICODE(static_cast<uint8_t>(byte)));
     // A glyph the terminal would draw wider or narrower than one cell
     // would shift the rest of its row: use the ASCII stand-in instead.
-    if (!utf8 || wcwidth(glyph) != 1) glyph = static_cast<wchar_t>(CP437_ASCII(static_cast<uint8_t>(byte)));
+    if (!utf8_ || wcwidth(glyph) != 1) glyph = static_cast<wchar_t>(CP437_ASCII(static_cast<uint8_t>(byte)));
     glyph_[byte] = glyph;
   }
 
@@ -262,7 +254,7 @@ void TerminalDevice::end(int status) {
     if (clear_text != nullptr && clear_text != reinterpret_cast<char*>(-1)) putp(clear_text);
   } else if (status < 128) {
     // A fatal report must stay readable after the full screen is gone.
-    PRINT_ROWS_AS_TEXT(glyph_);
+    PRINT_ROWS_AS_TEXT(!utf8_);
   }
   std::fflush(stdout);
   std::exit(status);

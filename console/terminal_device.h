@@ -73,6 +73,7 @@ class TerminalDevice final : public Device {
   short pair_of_attribute_[128] = {};
   short next_pair_ = 1;
   wchar_t glyph_[256] = {};    // what each cell byte is drawn as
+  bool utf8_ = false;          // the locale's character set is UTF-8
 };
 
 }  // namespace zamborix
