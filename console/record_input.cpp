@@ -6,6 +6,7 @@
 #include "console/device.h"
 #include "console/record_output.h"
 #include "console/runtime_errors.h"
+#include "console/format_scan.h"
 #include "console/text_screen.h"
 
 namespace zamborix {
@@ -120,28 +121,44 @@ uint8_t NEXT_LINE_BYTE() {
   FATAL_IO_ERROR(205, UNIT_CONSOLE, place);
 }
 
+// The byte rules of every record, console and internal alike: a NUL is
+// passed over; a CR ends the record; an LF or form feed is passed over as
+// the first byte of a statement or right behind a CR, and ends the record
+// anywhere else.
+enum RecordByte { PASS_OVER, ENDS_RECORD, DATA_BYTE };
+
+RecordByte CLASSIFY_RECORD_BYTE(uint8_t b, bool statement_first, bool& last_was_cr) {
+  if (b == 0) return PASS_OVER;
+  if (b == CR) {
+    last_was_cr = true;
+    return ENDS_RECORD;
+  }
+  if (b == LF || b == FORM_FEED) {
+    if (statement_first || last_was_cr) return PASS_OVER;
+    last_was_cr = true;
+    return ENDS_RECORD;
+  }
+  last_was_cr = false;
+  return DATA_BYTE;
+}
+
 // One byte of a console record, or END_OF_RECORD once the record's CR (or a
 // line end standing in for it) has been taken.
 int NEXT_RECORD_BYTE(const char* place) {
   if (RECORD_ENDED) return END_OF_RECORD;
   for (;;) {
     const uint8_t b = NEXT_LINE_BYTE();
-    if (b == 0) continue;
-    if (b == CR) {
-      LAST_WAS_CR = true;
-      RECORD_ENDED = true;
-      return END_OF_RECORD;
+    switch (CLASSIFY_RECORD_BYTE(b, STATEMENT_FIRST, LAST_WAS_CR)) {
+      case PASS_OVER:
+        continue;
+      case ENDS_RECORD:
+        RECORD_ENDED = true;
+        return END_OF_RECORD;
+      case DATA_BYTE:
+        if (b == END_OF_FILE) END_OF_FILE_REPORT(place);
+        STATEMENT_FIRST = false;
+        return b;
     }
-    if (b == LF || b == FORM_FEED) {
-      if (STATEMENT_FIRST || LAST_WAS_CR) continue;
-      LAST_WAS_CR = true;
-      RECORD_ENDED = true;
-      return END_OF_RECORD;
-    }
-    if (b == END_OF_FILE) END_OF_FILE_REPORT(place);
-    LAST_WAS_CR = false;
-    STATEMENT_FIRST = false;
-    return b;
   }
 }
 
@@ -159,22 +176,8 @@ void DISCARD_REST_OF_LINE(const char* place) {
 
 // ---- format texts of the read statements --------------------------------
 
-bool IS_DIGIT(char c) { return c >= '0' && c <= '9'; }
-
 void SKIP_BLANKS(const char*& p) {
   while (*p == ' ') ++p;
-}
-
-// Unsigned count, saturating at 32767; -1 when no digit stands at p.
-int PARSE_COUNT(const char*& p) {
-  if (!IS_DIGIT(*p)) return -1;
-  int value = 0;
-  while (IS_DIGIT(*p)) {
-    value = value * 10 + (*p - '0');
-    if (value > 32767) value = 32767;
-    ++p;
-  }
-  return value;
 }
 
 // "(rAw)" with an optional repeat count r and width w; returns false for any
@@ -184,10 +187,10 @@ bool PARSE_A_FORMAT(const char* format, int& width) {
   SKIP_BLANKS(p);
   if (*p++ != '(') return false;
   SKIP_BLANKS(p);
-  PARSE_COUNT(p);
+  PARSE_FORMAT_COUNT(p);
   if (*p != 'A' && *p != 'a') return false;
   ++p;
-  width = PARSE_COUNT(p);
+  width = PARSE_FORMAT_COUNT(p);
   SKIP_BLANKS(p);
   return *p == ')';
 }
@@ -198,15 +201,15 @@ bool PARSE_F_FORMAT(const char* format, int& width, int& decimals) {
   SKIP_BLANKS(p);
   if (*p++ != '(') return false;
   SKIP_BLANKS(p);
-  PARSE_COUNT(p);
+  PARSE_FORMAT_COUNT(p);
   if (*p != 'F' && *p != 'f') return false;
   ++p;
-  width = PARSE_COUNT(p);
+  width = PARSE_FORMAT_COUNT(p);
   if (width < 1) return false;
   decimals = 0;
   if (*p == '.') {
     ++p;
-    decimals = PARSE_COUNT(p);
+    decimals = PARSE_FORMAT_COUNT(p);
     if (decimals < 0) return false;
   }
   SKIP_BLANKS(p);
@@ -216,9 +219,8 @@ bool PARSE_F_FORMAT(const char* format, int& width, int& decimals) {
 // ---- F input conversion -------------------------------------------------
 
 // The internal record of a conversion: the text, then blanks for ever. The
-// byte rules are the console reader's (NUL skipped, CR ends the record, LF
-// and form feed skipped at the start, ending the record elsewhere); a Ctrl-Z
-// is an ordinary byte here.
+// byte rules are the console reader's (CLASSIFY_RECORD_BYTE); a Ctrl-Z is an
+// ordinary byte here.
 struct InternalRecord {
   const uint8_t* text;
   int length;
@@ -236,21 +238,16 @@ uint8_t NEXT_INTERNAL_BYTE(InternalRecord& record) {
       return BLANK;
     }
     const uint8_t b = record.text[record.next++];
-    if (b == 0) continue;
-    if (b == CR) {
-      record.ended = true;
-      record.last_was_cr = true;
-      return BLANK;
+    switch (CLASSIFY_RECORD_BYTE(b, record.first, record.last_was_cr)) {
+      case PASS_OVER:
+        continue;
+      case ENDS_RECORD:
+        record.ended = true;
+        return BLANK;
+      case DATA_BYTE:
+        record.first = false;
+        return b;
     }
-    if (b == LF || b == FORM_FEED) {
-      if (record.first || record.last_was_cr) continue;
-      record.ended = true;
-      record.last_was_cr = true;
-      return BLANK;
-    }
-    record.last_was_cr = false;
-    record.first = false;
-    return b;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <bit>
 
+#include "console/format_scan.h"
 #include "console/text_screen.h"
 
 namespace zamborix {
@@ -19,8 +20,6 @@ constexpr uint8_t FORM_FEED = 12;
 constexpr int MAX_DIGITS = 17;
 // Widest field WRITE_RECORD lays out; wider descriptors are cut to it.
 constexpr int MAX_FIELD = 64;
-// Largest count or width the format walker takes from a format text.
-constexpr int MAX_COUNT = 32767;
 
 // Writer state shared by all statements.
 bool RECORD_START = true;
@@ -163,21 +162,6 @@ void PRODUCE(uint8_t byte) {
 void END_RECORD() {
   PRODUCE(CR);
   PRODUCE(LF);
-}
-
-bool IS_DIGIT(char c) { return c >= '0' && c <= '9'; }
-
-// Reads an unsigned decimal count at p, saturating at MAX_COUNT; -1 when no
-// digit stands there.
-int PARSE_COUNT(const char*& p) {
-  if (!IS_DIGIT(*p)) return -1;
-  int value = 0;
-  while (IS_DIGIT(*p)) {
-    value = value * 10 + (*p - '0');
-    if (value > MAX_COUNT) value = MAX_COUNT;
-    ++p;
-  }
-  return value;
 }
 
 char UPPER(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -376,7 +360,7 @@ void WRITE_RECORD(const char* format, std::initializer_list<RecordValue> values)
       continue;
     }
 
-    const int count = PARSE_COUNT(p);
+    const int count = PARSE_FORMAT_COUNT(p);
     const char item = UPPER(*p);
     if (item == 'X') {
       ++p;
@@ -386,11 +370,11 @@ void WRITE_RECORD(const char* format, std::initializer_list<RecordValue> values)
       for (int i = 0; i < count && *p != '\0'; ++i, ++p) PRODUCE(static_cast<uint8_t>(*p));
     } else if (item == 'F' || item == 'E' || item == 'I') {
       ++p;
-      int width = PARSE_COUNT(p);
+      int width = PARSE_FORMAT_COUNT(p);
       int decimals = 0;
       if (*p == '.') {
         ++p;
-        decimals = PARSE_COUNT(p);
+        decimals = PARSE_FORMAT_COUNT(p);
         if (decimals < 0) decimals = 0;
       }
       if (width < 0) width = 0;
