@@ -103,6 +103,20 @@ int EXTRACT_DIGITS(float mantissa, int& exponent, int count, uint8_t* digit) {
   return produced;
 }
 
+// The front of a number field: `blanks` blanks and "-" when `negative`.
+// Returns the position behind them, or -1 after filling the whole field of
+// width w with asterisks when blanks < 0 (the number does not fit).
+int LAY_OUT_LEAD(char* out, int w, int blanks, int negative) {
+  if (blanks < 0) {
+    FILL(out, 0, w, '*');
+    return -1;
+  }
+  FILL(out, 0, blanks, ' ');
+  int pos = blanks;
+  if (negative) out[pos++] = '-';
+  return pos;
+}
+
 char DIGIT_CHAR(const uint8_t* digit, int produced, int index) {
   return index < produced ? static_cast<char>('0' + digit[index]) : '0';
 }
@@ -231,15 +245,8 @@ void RENDER_F(float x, int16_t width, int16_t decimals, char* out) {
   const int produced = EXTRACT_DIGITS(mantissa, e, d + e, digit);
 
   const int k = e > 0 ? e : 0;
-  const int b = w - 1 - s - d - k;
-  if (b < 0) {
-    FILL(out, 0, w, '*');
-    return;
-  }
-  int pos = 0;
-  FILL(out, 0, b, ' ');
-  pos = b;
-  if (s) out[pos++] = '-';
+  int pos = LAY_OUT_LEAD(out, w, w - 1 - s - d - k, s);
+  if (pos < 0) return;
   for (int i = 0; i < k; ++i) out[pos++] = DIGIT_CHAR(digit, produced, i);
   out[pos++] = '.';
   int remaining = d;
@@ -261,15 +268,8 @@ void RENDER_E(float x, int16_t width, int16_t decimals, char* out) {
   uint8_t digit[MAX_DIGITS];
   const int produced = EXTRACT_DIGITS(mantissa, e, d, digit);
 
-  const int b = (w - 5) - 1 - s - d;
-  if (b < 0) {
-    FILL(out, 0, w, '*');
-    return;
-  }
-  int pos = 0;
-  FILL(out, 0, b, ' ');
-  pos = b;
-  if (s) out[pos++] = '-';
+  int pos = LAY_OUT_LEAD(out, w, (w - 5) - 1 - s - d, s);
+  if (pos < 0) return;
   out[pos++] = '.';
   for (int i = 0; i < d; ++i) out[pos++] = DIGIT_CHAR(digit, produced, i);
   out[pos++] = 'E';
