@@ -157,31 +157,37 @@ void CROSS_DIFFERENCES(CellFrame& F, const float* Z, int LX, int LY, int i, int 
 // (grid column i-3+c): the slope on each side of a node is weighted by how
 // much the slopes on the other side differ. The weights are kept for the
 // cross estimates. They depend on the node's row and column slopes alone.
+// Akima's weights of the two slopes meeting at a node from the absolute
+// differences of the slopes beyond them: a / (a + b) and b / (a + b), or a
+// plain mean when the sum is below 1.0E-7 (the strict test keeps a sum of
+// exactly 1.0E-7 on the ratio side).
+inline void AKIMA_WEIGHTS(float a, float b, float& wa, float& wb) {
+  const float sum = a + b;
+  wa = 0.5f;
+  wb = 0.5f;
+  if (!(sum < 1.0E-7f)) {
+    wa = a / sum;
+    wb = b / sum;
+  }
+}
+
 void NODE_ESTIMATES(CellFrame& F, int c) {
   const int cy = c - 1;
   for (int r = 2; r <= 3; ++r) {
     const int s = r - 1;
     const float ea = fabsf(F.SX[c + 2][s] - F.SX[c + 1][s]);
     const float eb = fabsf(F.SX[c][s] - F.SX[c - 1][s]);
-    const float e = ea + eb;
-    float wa = 0.5f;
-    float wb = 0.5f;
-    if (!(e < 1.0E-7f)) {
-      wa = ea / e;
-      wb = eb / e;
-    }
+    float wa;
+    float wb;
+    AKIMA_WEIGHTS(ea, eb, wa, wb);
     F.WA[c][r] = wa;
     F.WB[c][r] = wb;
     F.PX[c][r] = (wa * F.SX[c][s]) + (wb * F.SX[c + 1][s]);
     const float fa = fabsf(F.SY[cy][r + 2] - F.SY[cy][r + 1]);
     const float fb = fabsf(F.SY[cy][r] - F.SY[cy][r - 1]);
-    const float f = fa + fb;
-    float wc = 0.5f;
-    float wd = 0.5f;
-    if (!(f < 1.0E-7f)) {
-      wc = fa / f;
-      wd = fb / f;
-    }
+    float wc;
+    float wd;
+    AKIMA_WEIGHTS(fa, fb, wc, wd);
     F.WC[c][r] = wc;
     F.WD[c][r] = wd;
     F.PY[c][r] = (wc * F.SY[cy][r]) + (wd * F.SY[cy][r + 1]);
