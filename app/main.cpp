@@ -1,5 +1,5 @@
 // ZAMBORIX: picks the device once and runs the program. Every way the run
-// ends goes through END_PROGRAM, which the device turns into the exit.
+// ends goes through end_program, which the device turns into the exit.
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,14 +14,14 @@ int main() {
   static zamborix::PlainDevice plain;
   bool on_terminal = isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
   if (on_terminal && terminal.open()) {
-    zamborix::SET_DEVICE(terminal);
+    zamborix::set_device(terminal);
   } else {
     if (on_terminal) {
       std::fputs("zamborix: this terminal cannot be driven full screen (check TERM); "
                  "showing the screens as plain text.\n", stderr);
     }
     plain.open();
-    zamborix::SET_DEVICE(plain);
+    zamborix::set_device(plain);
   }
-  zamborix::RUN_ZAMBORIX();
+  zamborix::run_zamborix();
 }

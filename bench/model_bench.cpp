@@ -16,7 +16,7 @@ namespace {
 // One distance search on channel 265, F(50,50), 60 dBu, as the ERP search
 // makes it. The short contour ends in the first 100-km window, the long one
 // (above the grid's last HAAT line) in the second.
-void DISTANCE_SEARCH(benchmark::State& state, float erp, float haat) {
+void distance_search(benchmark::State& state, float erp, float haat) {
   const int16_t channel = 265;
   const int16_t switch_value = 2;
   const int16_t curve = 0;
@@ -31,9 +31,9 @@ void DISTANCE_SEARCH(benchmark::State& state, float erp, float haat) {
   }
 }
 
-void BM_TVFMFS_Short_6kW_100m(benchmark::State& state) { DISTANCE_SEARCH(state, 6.0f, 100.0f); }
+void BM_TVFMFS_Short_6kW_100m(benchmark::State& state) { distance_search(state, 6.0f, 100.0f); }
 void BM_TVFMFS_Long_100kW_1600m(benchmark::State& state) {
-  DISTANCE_SEARCH(state, 100.0f, 1600.0f);
+  distance_search(state, 100.0f, 1600.0f);
 }
 
 // One sweep of 201 points 0.5 km apart from 1.5 km at 100 m over the
@@ -60,13 +60,13 @@ void BM_ITPLBV_Sweep201(benchmark::State& state) {
 
 // On a shared machine the fastest of several repetitions is the steadiest
 // figure: run with --benchmark_repetitions=10 and read the "_min" rows.
-double FASTEST(const std::vector<double>& times) {
+double fastest(const std::vector<double>& times) {
   return *std::min_element(times.begin(), times.end());
 }
 
-BENCHMARK(BM_TVFMFS_Short_6kW_100m)->ComputeStatistics("min", FASTEST);
-BENCHMARK(BM_TVFMFS_Long_100kW_1600m)->ComputeStatistics("min", FASTEST);
-BENCHMARK(BM_ITPLBV_Sweep201)->ComputeStatistics("min", FASTEST);
+BENCHMARK(BM_TVFMFS_Short_6kW_100m)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_TVFMFS_Long_100kW_1600m)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_ITPLBV_Sweep201)->ComputeStatistics("min", fastest);
 
 }  // namespace
 

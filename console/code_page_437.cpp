@@ -59,9 +59,9 @@ static_assert(sizeof ASCII_HIGH == 128 + 1, "one stand-in per byte 128-255");
 
 }  // namespace
 
-char32_t CP437_UNICODE(uint8_t byte) { return CP437_GLYPHS[byte]; }
+char32_t cp437_unicode(uint8_t byte) { return CP437_GLYPHS[byte]; }
 
-uint8_t CP437_FROM_UNICODE(char32_t character) {
+uint8_t cp437_from_unicode(char32_t character) {
   if (character < 128) return 0;
   for (int byte = 128; byte < 256; ++byte) {
     if (CP437_GLYPHS[byte] == character) return static_cast<uint8_t>(byte);
@@ -69,14 +69,14 @@ uint8_t CP437_FROM_UNICODE(char32_t character) {
   return 0;
 }
 
-char CP437_ASCII(uint8_t byte) {
+char cp437_ascii(uint8_t byte) {
   if (byte < 32) return ASCII_LOW[byte];
   if (byte == 127) return '^';
   if (byte > 127) return ASCII_HIGH[byte - 128];
   return static_cast<char>(byte);
 }
 
-int UTF8_ENCODE(char32_t character, char out[4]) {
+int utf8_encode(char32_t character, char out[4]) {
   if (character < 0x80) {
     out[0] = static_cast<char>(character);
     return 1;

@@ -7,22 +7,22 @@
 namespace zamborix {
 
 namespace {
-Device* CURRENT_DEVICE = nullptr;
+Device* chosen_device = nullptr;
 }  // namespace
 
-void SET_DEVICE(Device& device) { CURRENT_DEVICE = &device; }
+void set_device(Device& device) { chosen_device = &device; }
 
-Device& DEVICE() {
-  if (CURRENT_DEVICE == nullptr) {
+Device& current_device() {
+  if (chosen_device == nullptr) {
     // A programming error: the program was started without a device.
     std::fputs("zamborix: no terminal device was set before the program ran\n", stderr);
     std::abort();
   }
-  return *CURRENT_DEVICE;
+  return *chosen_device;
 }
 
-void END_PROGRAM(int status) {
-  DEVICE().end(status);
+void end_program(int status) {
+  current_device().end(status);
   std::abort();  // a device's end() does not come back
 }
 

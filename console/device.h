@@ -26,10 +26,10 @@ class Device {
 };
 
 // Chooses the device for the run; the device must outlive the run.
-void SET_DEVICE(Device& device);
-Device& DEVICE();
+void set_device(Device& device);
+Device& current_device();
 
 // Program end: every way the program stops goes through here.
-[[noreturn]] void END_PROGRAM(int status);
+[[noreturn]] void end_program(int status);
 
 }  // namespace zamborix

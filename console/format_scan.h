@@ -4,14 +4,14 @@
 
 namespace zamborix {
 
-inline bool IS_FORMAT_DIGIT(char c) { return c >= '0' && c <= '9'; }
+inline bool is_format_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The unsigned decimal count at p, saturating at 32767 (the largest 16-bit
 // count); -1 when no digit stands at p. Moves p behind the digits.
-inline int PARSE_FORMAT_COUNT(const char*& p) {
-  if (!IS_FORMAT_DIGIT(*p)) return -1;
+inline int parse_format_count(const char*& p) {
+  if (!is_format_digit(*p)) return -1;
   int value = 0;
-  while (IS_FORMAT_DIGIT(*p)) {
+  while (is_format_digit(*p)) {
     value = value * 10 + (*p - '0');
     if (value > 32767) value = 32767;
     ++p;

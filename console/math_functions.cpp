@@ -12,28 +12,28 @@ namespace {
 
 constexpr float FLOAT_MAX = 3.4028235e38f;
 
-bool IS_FINITE(float x) { return x >= -FLOAT_MAX && x <= FLOAT_MAX; }
+bool is_finite(float x) { return x >= -FLOAT_MAX && x <= FLOAT_MAX; }
 
 }  // namespace
 
-float COMMON_LOG(float x, const char* place) {
-  if (!(x > 0.0f)) FATAL_MATH_ERROR(MATH_ERROR_LOG, place);
+float common_log(float x, const char* place) {
+  if (!(x > 0.0f)) fatal_math_error(MATH_ERROR_LOG, place);
   return log10f(x);
 }
 
-float SQUARE_ROOT(float x, const char* place) {
-  if (!(x >= 0.0f)) FATAL_MATH_ERROR(MATH_ERROR_SQRT, place);
+float square_root(float x, const char* place) {
+  if (!(x >= 0.0f)) fatal_math_error(MATH_ERROR_SQRT, place);
   return sqrtf(x);
 }
 
-float REAL_POWER(float x, float y, const char* place) {
+float real_power(float x, float y, const char* place) {
   if (x == 0.0f) return 0.0f;
-  if (!(x > 0.0f)) FATAL_MATH_ERROR(MATH_ERROR_POW_NEGATIVE, place);
+  if (!(x > 0.0f)) fatal_math_error(MATH_ERROR_POW_NEGATIVE, place);
   const float result = expf(y * logf(x));
-  if (!IS_FINITE(result)) FATAL_MATH_ERROR(MATH_ERROR_POW_OVERFLOW, place);
+  if (!is_finite(result)) fatal_math_error(MATH_ERROR_POW_OVERFLOW, place);
   return result;
 }
 
-float ABSOLUTE_VALUE(float x) { return fabsf(x); }
+float absolute_value(float x) { return fabsf(x); }
 
 }  // namespace zamborix

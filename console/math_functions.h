@@ -12,13 +12,13 @@ inline constexpr short MATH_ERROR_POW_OVERFLOW = 102; // real power beyond the f
 // is outside every domain and is reported like a negative one.
 
 // Common logarithm; x <= 0 ends the program with error 106.
-float COMMON_LOG(float x, const char* place);
+float common_log(float x, const char* place);
 // Square root; x < 0 ends the program with error 107.
-float SQUARE_ROOT(float x, const char* place);
+float square_root(float x, const char* place);
 // x^y: 0 when x is 0 (whatever y); otherwise exp(y * ln x) in float
 // arithmetic. A negative (or NaN) x ends the program with 105, a result
 // beyond the float range (infinite or NaN) with 102.
-float REAL_POWER(float x, float y, const char* place);
-float ABSOLUTE_VALUE(float x);
+float real_power(float x, float y, const char* place);
+float absolute_value(float x);
 
 }  // namespace zamborix

@@ -16,7 +16,7 @@ namespace {
 
 // Writes all `length` bytes, retrying after interruptions. A closed or
 // broken output is given up on silently: there is nobody left to tell.
-void WRITE_ALL(int fd, const char* bytes, int length) {
+void write_all(int fd, const char* bytes, int length) {
   while (length > 0) {
     ssize_t written = write(fd, bytes, static_cast<size_t>(length));
     if (written < 0) {
@@ -38,11 +38,11 @@ char screen_text[SCREEN_TEXT_CAPACITY];
 
 }  // namespace
 
-void PlainDevice::open() { CATCH_STOP_SIGNALS(); }
+void PlainDevice::open() { catch_stop_signals(); }
 
 void PlainDevice::present() {
-  int length = SCREEN_TEXT_UTF8(SCREEN(), screen_text);
-  WRITE_ALL(output_fd_, screen_text, length);
+  int length = screen_text_utf8(text_screen(), screen_text);
+  write_all(output_fd_, screen_text, length);
 }
 
 int PlainDevice::next_byte() {
@@ -53,8 +53,8 @@ int PlainDevice::next_byte() {
       input_used_ = 0;
       input_filled_ = static_cast<int>(got);
     } else if (got < 0 && errno == EINTR) {
-      int stop = STOP_SIGNAL_STATUS();
-      if (stop != 0) END_PROGRAM(stop);
+      int stop = stop_signal_status();
+      if (stop != 0) end_program(stop);
     } else if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       // A non-blocking input (left so by whoever set it up): wait for it.
       pollfd wait_for = {input_fd_, POLLIN, 0};
@@ -70,8 +70,8 @@ int PlainDevice::next_byte() {
 
 int PlainDevice::read_key() {
   for (;;) {
-    int stop = STOP_SIGNAL_STATUS();
-    if (stop != 0) END_PROGRAM(stop);
+    int stop = stop_signal_status();
+    if (stop != 0) end_program(stop);
     int byte = next_byte();
     if (byte == KEY_END_OF_INPUT) return byte;
     bool after_cr = last_was_cr_;

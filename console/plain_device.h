@@ -8,7 +8,7 @@
 //             blanks removed, no escape codes.
 //   end():    the final screen the same way, then the process exits with
 //             the status.
-// SIGINT, SIGTERM and SIGHUP end the run through END_PROGRAM with 130, 143
+// SIGINT, SIGTERM and SIGHUP end the run through end_program with 130, 143
 // and 129 as soon as the device waits for a key (at once if it is waiting).
 // A byte 3 in the input is data here, not Ctrl-C.
 //

@@ -26,29 +26,29 @@ constexpr float SMALLEST_INPUT = 1e-38f;
 constexpr int END_OF_RECORD = -1;  // what the byte reader returns for the blank behind a record
 
 // The console line: the typed bytes and their CR, handed out one by one.
-uint8_t LINE[LINE_MAX_CHARACTERS + 1];
-int16_t LINE_LENGTH = 0;  // bytes in LINE, the CR included; 0 when none was read
-int16_t LINE_NEXT = 0;    // next byte to hand out; the line is used up at LINE_LENGTH
+uint8_t line_bytes[LINE_MAX_CHARACTERS + 1];
+int16_t line_length = 0;  // bytes in line_bytes, the CR included; 0 when none was read
+int16_t line_next = 0;    // next byte to hand out; the line is used up at line_length
 
 // Reader state of the console statement in progress.
-bool RECORD_ENDED = false;     // the end-of-record latch
-bool LAST_WAS_CR = false;      // the last byte taken was a CR (or ended the record like one)
-bool STATEMENT_FIRST = true;   // no byte delivered yet in this statement
+bool record_ended = false;     // the end-of-record latch
+bool last_was_cr = false;      // the last byte taken was a CR (or ended the record like one)
+bool statement_first = true;   // no byte delivered yet in this statement
 
-int16_t CAPACITY_OF(const CharVar& v) {
+int16_t capacity_of(const CharVar& v) {
   if (v.capacity < 0) return 0;
   if (v.capacity > CHARVAR_MAX_CAPACITY) return CHARVAR_MAX_CAPACITY;
   return v.capacity;
 }
 
-int16_t LENGTH_OF(const CharVar& v) {
-  const int16_t capacity = CAPACITY_OF(v);
+int16_t length_of(const CharVar& v) {
+  const int16_t capacity = capacity_of(v);
   if (v.length < 0) return 0;
   if (v.length > capacity) return capacity;
   return v.length;
 }
 
-int16_t TEXT_LENGTH_OF(const char* literal) {
+int16_t text_length_of(const char* literal) {
   int16_t n = 0;
   if (literal == nullptr) return 0;
   while (literal[n] != '\0' && n < 32767) ++n;
@@ -60,27 +60,27 @@ int16_t TEXT_LENGTH_OF(const char* literal) {
 // Takes back the echo of the character that stood on `column`. On the last
 // column the cursor never moved past it, so the blank goes where the cursor
 // already is.
-void ERASE_ECHO(int16_t column) {
+void erase_echo(int16_t column) {
   if (column == LAST_COLUMN) {
-    CONSOLE_OUTPUT_BYTE(BLANK);
+    console_output_byte(BLANK);
     return;
   }
-  CONSOLE_OUTPUT_BYTE(8);
-  CONSOLE_OUTPUT_BYTE(BLANK);
-  CONSOLE_OUTPUT_BYTE(8);
+  console_output_byte(8);
+  console_output_byte(BLANK);
+  console_output_byte(8);
 }
 
 // Buffered keyboard input of one line with echo. End of input on an empty
 // line stands for a typed Ctrl-Z (not echoed: nothing was typed), so the
 // reader raises the end-of-file report instead of waiting for ever.
-void READ_LINE() {
-  DEVICE().present();
-  const int16_t start_column = SCREEN().cursor_column;
+void read_line() {
+  current_device().present();
+  const int16_t start_column = text_screen().cursor_column;
   int16_t count = 0;
   for (;;) {
-    const int key = DEVICE().read_key();
+    const int key = current_device().read_key();
     if (key < 0) {
-      if (count == 0) LINE[count++] = END_OF_FILE;
+      if (count == 0) line_bytes[count++] = END_OF_FILE;
       break;
     }
     if (key > 255) continue;
@@ -89,36 +89,36 @@ void READ_LINE() {
       if (count > 0) {
         --count;
         const int column = start_column + count;
-        if (column <= LAST_COLUMN) ERASE_ECHO(static_cast<int16_t>(column));
+        if (column <= LAST_COLUMN) erase_echo(static_cast<int16_t>(column));
       }
       continue;
     }
     if (count >= LINE_MAX_CHARACTERS) continue;
     const auto byte = static_cast<uint8_t>(key);
     const int column = start_column + count;
-    LINE[count++] = byte;
+    line_bytes[count++] = byte;
     if (column > LAST_COLUMN) continue;  // stored, but the echo never wraps
     if (byte < 32) {
-      CONSOLE_OUTPUT_GLYPH(byte);
+      console_output_glyph(byte);
     } else {
-      CONSOLE_OUTPUT_BYTE(byte);
+      console_output_byte(byte);
     }
   }
-  CONSOLE_OUTPUT_BYTE(CR);
-  CONSOLE_OUTPUT_BYTE(LF);
-  LINE[count] = CR;
-  LINE_LENGTH = static_cast<int16_t>(count + 1);
-  LINE_NEXT = 0;
+  console_output_byte(CR);
+  console_output_byte(LF);
+  line_bytes[count] = CR;
+  line_length = static_cast<int16_t>(count + 1);
+  line_next = 0;
 }
 
-uint8_t NEXT_LINE_BYTE() {
-  if (LINE_NEXT >= LINE_LENGTH) READ_LINE();
-  return LINE[LINE_NEXT++];
+uint8_t next_line_byte() {
+  if (line_next >= line_length) read_line();
+  return line_bytes[line_next++];
 }
 
-[[noreturn]] void END_OF_FILE_REPORT(const char* place) {
-  LINE_NEXT = LINE_LENGTH;  // the rest of the line goes with the statement
-  FATAL_IO_ERROR(205, UNIT_CONSOLE, place);
+[[noreturn]] void end_of_file_report(const char* place) {
+  line_next = line_length;  // the rest of the line goes with the statement
+  fatal_io_error(205, UNIT_CONSOLE, place);
 }
 
 // The byte rules of every record, console and internal alike: a NUL is
@@ -127,36 +127,36 @@ uint8_t NEXT_LINE_BYTE() {
 // anywhere else.
 enum RecordByte { PASS_OVER, ENDS_RECORD, DATA_BYTE };
 
-RecordByte CLASSIFY_RECORD_BYTE(uint8_t b, bool statement_first, bool& last_was_cr) {
+RecordByte classify_record_byte(uint8_t b, bool first_of_statement, bool& after_cr) {
   if (b == 0) return PASS_OVER;
   if (b == CR) {
-    last_was_cr = true;
+    after_cr = true;
     return ENDS_RECORD;
   }
   if (b == LF || b == FORM_FEED) {
-    if (statement_first || last_was_cr) return PASS_OVER;
-    last_was_cr = true;
+    if (first_of_statement || after_cr) return PASS_OVER;
+    after_cr = true;
     return ENDS_RECORD;
   }
-  last_was_cr = false;
+  after_cr = false;
   return DATA_BYTE;
 }
 
 // One byte of a console record, or END_OF_RECORD once the record's CR (or a
 // line end standing in for it) has been taken.
-int NEXT_RECORD_BYTE(const char* place) {
-  if (RECORD_ENDED) return END_OF_RECORD;
+int next_record_byte(const char* place) {
+  if (record_ended) return END_OF_RECORD;
   for (;;) {
-    const uint8_t b = NEXT_LINE_BYTE();
-    switch (CLASSIFY_RECORD_BYTE(b, STATEMENT_FIRST, LAST_WAS_CR)) {
+    const uint8_t b = next_line_byte();
+    switch (classify_record_byte(b, statement_first, last_was_cr)) {
       case PASS_OVER:
         continue;
       case ENDS_RECORD:
-        RECORD_ENDED = true;
+        record_ended = true;
         return END_OF_RECORD;
       case DATA_BYTE:
-        if (b == END_OF_FILE) END_OF_FILE_REPORT(place);
-        STATEMENT_FIRST = false;
+        if (b == END_OF_FILE) end_of_file_report(place);
+        statement_first = false;
         return b;
     }
   }
@@ -165,61 +165,61 @@ int NEXT_RECORD_BYTE(const char* place) {
 // End of a console read statement: the rest of the record goes, and with it
 // whatever the line still holds behind a line end that closed the record
 // early, so the next statement always starts on a fresh line.
-void DISCARD_REST_OF_LINE(const char* place) {
-  while (NEXT_RECORD_BYTE(place) != END_OF_RECORD) {
+void discard_rest_of_line(const char* place) {
+  while (next_record_byte(place) != END_OF_RECORD) {
   }
-  while (LINE_NEXT < LINE_LENGTH) {
-    const uint8_t b = LINE[LINE_NEXT++];
-    if (b == END_OF_FILE) END_OF_FILE_REPORT(place);
+  while (line_next < line_length) {
+    const uint8_t b = line_bytes[line_next++];
+    if (b == END_OF_FILE) end_of_file_report(place);
   }
 }
 
 // ---- format texts of the read statements --------------------------------
 
-void SKIP_BLANKS(const char*& p) {
+void skip_blanks(const char*& p) {
   while (*p == ' ') ++p;
 }
 
 // "(rAw)" with an optional repeat count r and width w; returns false for any
 // other text. A missing width means the whole variable.
-bool PARSE_A_FORMAT(const char* format, int& width) {
+bool parse_a_format(const char* format, int& width) {
   const char* p = format == nullptr ? "" : format;
-  SKIP_BLANKS(p);
+  skip_blanks(p);
   if (*p++ != '(') return false;
-  SKIP_BLANKS(p);
-  PARSE_FORMAT_COUNT(p);
+  skip_blanks(p);
+  parse_format_count(p);
   if (*p != 'A' && *p != 'a') return false;
   ++p;
-  width = PARSE_FORMAT_COUNT(p);
-  SKIP_BLANKS(p);
+  width = parse_format_count(p);
+  skip_blanks(p);
   return *p == ')';
 }
 
 // "(rFw.d)" with an optional repeat count and decimals; false otherwise.
-bool PARSE_F_FORMAT(const char* format, int& width, int& decimals) {
+bool parse_f_format(const char* format, int& width, int& decimals) {
   const char* p = format == nullptr ? "" : format;
-  SKIP_BLANKS(p);
+  skip_blanks(p);
   if (*p++ != '(') return false;
-  SKIP_BLANKS(p);
-  PARSE_FORMAT_COUNT(p);
+  skip_blanks(p);
+  parse_format_count(p);
   if (*p != 'F' && *p != 'f') return false;
   ++p;
-  width = PARSE_FORMAT_COUNT(p);
+  width = parse_format_count(p);
   if (width < 1) return false;
   decimals = 0;
   if (*p == '.') {
     ++p;
-    decimals = PARSE_FORMAT_COUNT(p);
+    decimals = parse_format_count(p);
     if (decimals < 0) return false;
   }
-  SKIP_BLANKS(p);
+  skip_blanks(p);
   return *p == ')';
 }
 
 // ---- F input conversion -------------------------------------------------
 
 // The internal record of a conversion: the text, then blanks for ever. The
-// byte rules are the console reader's (CLASSIFY_RECORD_BYTE); a Ctrl-Z is an
+// byte rules are the console reader's (classify_record_byte); a Ctrl-Z is an
 // ordinary byte here.
 struct InternalRecord {
   const uint8_t* text;
@@ -230,7 +230,7 @@ struct InternalRecord {
   bool first;
 };
 
-uint8_t NEXT_INTERNAL_BYTE(InternalRecord& record) {
+uint8_t next_internal_byte(InternalRecord& record) {
   if (record.ended) return BLANK;
   for (;;) {
     if (record.next >= record.length) {
@@ -238,7 +238,7 @@ uint8_t NEXT_INTERNAL_BYTE(InternalRecord& record) {
       return BLANK;
     }
     const uint8_t b = record.text[record.next++];
-    switch (CLASSIFY_RECORD_BYTE(b, record.first, record.last_was_cr)) {
+    switch (classify_record_byte(b, record.first, record.last_was_cr)) {
       case PASS_OVER:
         continue;
       case ENDS_RECORD:
@@ -253,11 +253,11 @@ uint8_t NEXT_INTERNAL_BYTE(InternalRecord& record) {
 
 // The rest of an F field read as an exponent: blanks are zeros, "+" is
 // skipped, "-" makes it negative, v = 10 v + digit must stay in 16 bits.
-int16_t READ_EXPONENT(InternalRecord& record, int count, int& exponent) {
+int16_t read_exponent(InternalRecord& record, int count, int& exponent) {
   int value = 0;
   bool negative = false;
   for (int i = 0; i < count; ++i) {
-    const uint8_t b = NEXT_INTERNAL_BYTE(record);
+    const uint8_t b = next_internal_byte(record);
     int digit = 0;
     if (b == '+') continue;
     if (b == '-') {
@@ -282,7 +282,7 @@ enum FState : uint8_t { F_START, F_SIGNED, F_INTEGER, F_FRACTION };
 
 // ---- character variables ------------------------------------------------
 
-CharVar MAKE_CHARVAR(int16_t capacity) {
+CharVar make_charvar(int16_t capacity) {
   CharVar v;
   if (capacity < 1) capacity = 1;
   if (capacity > CHARVAR_MAX_CAPACITY) capacity = CHARVAR_MAX_CAPACITY;
@@ -292,17 +292,17 @@ CharVar MAKE_CHARVAR(int16_t capacity) {
   return v;
 }
 
-int16_t TEXT_LENGTH(const CharVar& v) { return LENGTH_OF(v); }
+int16_t TEXT_LENGTH(const CharVar& v) { return length_of(v); }
 
 int16_t CHAR_AT(const CharVar& v, int16_t i) {
-  if (i < 1 || i > LENGTH_OF(v)) return 0;
+  if (i < 1 || i > length_of(v)) return 0;
   return v.text[i - 1];
 }
 
 void SET_CHAR_AT(CharVar& v, int16_t i, uint8_t c) {
   if (i < 1) return;
-  const int16_t capacity = CAPACITY_OF(v);
-  v.length = LENGTH_OF(v);
+  const int16_t capacity = capacity_of(v);
+  v.length = length_of(v);
   if (i <= v.length) {
     v.text[i - 1] = c;
     return;
@@ -315,8 +315,8 @@ void SET_CHAR_AT(CharVar& v, int16_t i, uint8_t c) {
   v.text[v.length++] = c;
 }
 
-void SET_TEXT(CharVar& v, const char* literal) {
-  const int16_t capacity = CAPACITY_OF(v);
+void set_text(CharVar& v, const char* literal) {
+  const int16_t capacity = capacity_of(v);
   int16_t n = 0;
   if (literal != nullptr) {
     while (n < capacity && literal[n] != '\0') {
@@ -327,18 +327,18 @@ void SET_TEXT(CharVar& v, const char* literal) {
   v.length = n;
 }
 
-bool CHARVAR_EQUAL(const CharVar& a, const CharVar& b) {
-  const int16_t n = LENGTH_OF(a);
-  if (n != LENGTH_OF(b)) return false;
+bool charvar_equal(const CharVar& a, const CharVar& b) {
+  const int16_t n = length_of(a);
+  if (n != length_of(b)) return false;
   for (int16_t i = 0; i < n; ++i) {
     if (a.text[i] != b.text[i]) return false;
   }
   return true;
 }
 
-bool CHARVAR_EQUALS_TEXT(const CharVar& v, const char* literal) {
-  const int16_t n = LENGTH_OF(v);
-  if (n != TEXT_LENGTH_OF(literal)) return false;
+bool charvar_equals_text(const CharVar& v, const char* literal) {
+  const int16_t n = length_of(v);
+  if (n != text_length_of(literal)) return false;
   for (int16_t i = 0; i < n; ++i) {
     if (v.text[i] != static_cast<uint8_t>(literal[i])) return false;
   }
@@ -347,51 +347,51 @@ bool CHARVAR_EQUALS_TEXT(const CharVar& v, const char* literal) {
 
 // ---- read statements ----------------------------------------------------
 
-void RESET_RECORD_READER() {
-  LINE_LENGTH = 0;
-  LINE_NEXT = 0;
-  RECORD_ENDED = false;
-  LAST_WAS_CR = false;
-  STATEMENT_FIRST = true;
+void reset_record_reader() {
+  line_length = 0;
+  line_next = 0;
+  record_ended = false;
+  last_was_cr = false;
+  statement_first = true;
 }
 
 void READ_RECORD(const char* format, CharVar& target, const char* place) {
   int width = 0;
-  if (!PARSE_A_FORMAT(format, width)) FATAL_IO_ERROR(FORMAT_ERROR_NOT_TAKEN, UNIT_CONSOLE, place);
-  const int16_t capacity = CAPACITY_OF(target);
+  if (!parse_a_format(format, width)) fatal_io_error(FORMAT_ERROR_NOT_TAKEN, UNIT_CONSOLE, place);
+  const int16_t capacity = capacity_of(target);
   if (width < 0) width = capacity;
 
-  RECORD_ENDED = false;
-  STATEMENT_FIRST = true;
+  record_ended = false;
+  statement_first = true;
   int16_t stored = 0;
   for (int i = 0; i < width; ++i) {
-    const int b = NEXT_RECORD_BYTE(place);
+    const int b = next_record_byte(place);
     if (b == END_OF_RECORD) break;
     if (stored < capacity) target.text[stored++] = static_cast<uint8_t>(b);
   }
   target.length = stored;
-  DISCARD_REST_OF_LINE(place);
+  discard_rest_of_line(place);
 }
 
 void READ_TEXT(const CharVar& source, const char* format, float& target, const char* place) {
   int width = 0;
   int decimals = 0;
-  if (!PARSE_F_FORMAT(format, width, decimals)) {
-    FATAL_IO_ERROR(FORMAT_ERROR_NOT_TAKEN, UNIT_INTERNAL, place);
+  if (!parse_f_format(format, width, decimals)) {
+    fatal_io_error(FORMAT_ERROR_NOT_TAKEN, UNIT_INTERNAL, place);
   }
-  const int16_t length = LENGTH_OF(source);
+  const int16_t length = length_of(source);
   // A source longer than the field is read whole: the numeric entry appends
   // its point as an eleventh character behind ten digits, and that entry must
   // still read as the whole number typed.
   if (length > width) width = length;
   float value = 0.0f;
-  const int16_t code = CONVERT_F_INPUT(source.text, length, static_cast<int16_t>(width),
+  const int16_t code = convert_f_input(source.text, length, static_cast<int16_t>(width),
                                        static_cast<int16_t>(decimals), value);
-  if (code != 0) FATAL_IO_ERROR(code, UNIT_INTERNAL, place);
+  if (code != 0) fatal_io_error(code, UNIT_INTERNAL, place);
   target = value;
 }
 
-int16_t CONVERT_F_INPUT(const uint8_t* text, int16_t length, int16_t width, int16_t decimals,
+int16_t convert_f_input(const uint8_t* text, int16_t length, int16_t width, int16_t decimals,
                         float& value) {
   InternalRecord record{text, text == nullptr || length < 0 ? 0 : length, 0, false, false, true};
   const int w = width < 0 ? 0 : width;
@@ -405,7 +405,7 @@ int16_t CONVERT_F_INPUT(const uint8_t* text, int16_t length, int16_t width, int1
   FState state = F_START;
 
   for (int i = 0; i < w; ++i) {
-    const uint8_t b = NEXT_INTERNAL_BYTE(record);
+    const uint8_t b = next_internal_byte(record);
     const bool zero_or_blank = b == '0' || b == BLANK;
     const bool is_digit = b >= '1' && b <= '9';
     const bool exponent_letter = b == 'D' || b == 'E' || b == 'd' || b == 'e';
@@ -438,7 +438,7 @@ int16_t CONVERT_F_INPUT(const uint8_t* text, int16_t length, int16_t width, int1
 
     if (starts_exponent) {
       if (i == w - 1) return 212;
-      const int16_t code = READ_EXPONENT(record, w - 1 - i, exponent);
+      const int16_t code = read_exponent(record, w - 1 - i, exponent);
       if (code != 0) return code;
       if (b == '-') exponent = -exponent;
       break;
@@ -478,7 +478,7 @@ int16_t CONVERT_F_INPUT(const uint8_t* text, int16_t length, int16_t width, int1
     v = v + static_cast<float>(digit[i]) / divisor;
     divisor = divisor * 10.0f;
   }
-  if (x != 0) v = v * POWER_OF_TEN(static_cast<int16_t>(x));
+  if (x != 0) v = v * power_of_ten(static_cast<int16_t>(x));
   // The limit on the exponent keeps the exact value within 1e-38..1e38; the
   // float sums and the scaling can still round a step beyond it (fifteen
   // nines with the exponent 1000 give 1.00000007e38), so the bounds are

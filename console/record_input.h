@@ -21,7 +21,7 @@ struct CharVar {
 
 // A character variable of the given capacity (1..CHARVAR_MAX_CAPACITY),
 // empty, its text all blanks.
-CharVar MAKE_CHARVAR(int16_t capacity);
+CharVar make_charvar(int16_t capacity);
 
 int16_t TEXT_LENGTH(const CharVar& v);
 // Code 0-255 of the character at position i (1-based); 0 when i is 0 or
@@ -32,17 +32,17 @@ int16_t CHAR_AT(const CharVar& v, int16_t i);
 // once the length has reached the capacity.
 void SET_CHAR_AT(CharVar& v, int16_t i, uint8_t c);
 // Assignment of a literal: text and length (cut at the capacity).
-void SET_TEXT(CharVar& v, const char* literal);
+void set_text(CharVar& v, const char* literal);
 // Equality: lengths first, then byte by byte.
-bool CHARVAR_EQUAL(const CharVar& a, const CharVar& b);
-bool CHARVAR_EQUALS_TEXT(const CharVar& v, const char* literal);
+bool charvar_equal(const CharVar& a, const CharVar& b);
+bool charvar_equals_text(const CharVar& v, const char* literal);
 
 // One read statement on the console with "(1A1)" or "(1A10)" (any "(rAw)"
 // is taken): reads a typed line, stores up to w bytes in `target` (its length
 // becomes the number stored, 0 on an empty line, the bytes behind it keep
 // their old values) and discards the rest of the line, so every statement
 // starts on a fresh line.
-// The line: DEVICE().present() once, then keys. Printable bytes and bytes
+// The line: current_device().present() once, then keys. Printable bytes and bytes
 // above 127 echo at the cursor, other control bytes echo as glyphs; at most
 // 126 are kept; Backspace (8 or 127) removes the last one and blanks its
 // echo; Enter (13 or 10) echoes CR and then LF, so the cursor ends on column
@@ -71,10 +71,10 @@ void READ_TEXT(const CharVar& source, const char* format, float& target, const c
 // Never reads outside text[0..length); any width and length are safe.
 // Returns 0 and sets `value` (limited to 1e-38..1e38 in magnitude, or 0), or
 // returns the error code 210, 211 or 212 and leaves `value` unchanged.
-int16_t CONVERT_F_INPUT(const uint8_t* text, int16_t length, int16_t width, int16_t decimals,
+int16_t convert_f_input(const uint8_t* text, int16_t length, int16_t width, int16_t decimals,
                         float& value);
 
 // Program-start state of the reader (no line pending).
-void RESET_RECORD_READER();
+void reset_record_reader();
 
 }  // namespace zamborix

@@ -22,16 +22,16 @@ constexpr int MAX_DIGITS = 17;
 constexpr int MAX_FIELD = 64;
 
 // Writer state shared by all statements.
-bool RECORD_START = true;
-bool SLASH = false;
+bool record_start = true;
+bool slash_pending = false;
 
-void FILL(char* out, int from, int to, char c) {
+void fill_field(char* out, int from, int to, char c) {
   for (int i = from; i < to; ++i) out[i] = c;
 }
 
 // Divides v >= 1 down into [1, 10) in three stages (by 10^25, by 10^5, by
 // 10) and adds the powers taken out to `count`.
-void REDUCE_BELOW_TEN(float& v, int& count) {
+void reduce_below_ten(float& v, int& count) {
   while (v >= 1e25f) {
     v = v / 1e25f;
     count += 25;
@@ -49,14 +49,14 @@ void REDUCE_BELOW_TEN(float& v, int& count) {
 // Mantissa in [0.1, 1] and decimal exponent with m = mantissa * 10^exponent,
 // for a finite m >= 0. A mantissa of exactly 1 can come out of the small-value
 // branch; the rounding step folds it back.
-void NORMALIZE(float m, float& mantissa, int& exponent) {
+void normalize(float m, float& mantissa, int& exponent) {
   exponent = 0;
   if (m == 0.0f) {
     mantissa = 0.0f;
     return;
   }
   if (m >= 1.0f) {
-    REDUCE_BELOW_TEN(m, exponent);
+    reduce_below_ten(m, exponent);
     m = m / 10.0f;
     exponent += 1;
     mantissa = m;
@@ -74,7 +74,7 @@ void NORMALIZE(float m, float& mantissa, int& exponent) {
     r = 1.0f / (m * 1e25f);
     k = 25;
   }
-  REDUCE_BELOW_TEN(r, k);
+  reduce_below_ten(r, k);
   mantissa = 1.0f / r;
   exponent = -k;
 }
@@ -82,9 +82,9 @@ void NORMALIZE(float m, float& mantissa, int& exponent) {
 // Rounds the mantissa at `count` digits and extracts them. `count` is
 // capped at MAX_DIGITS; a count of 0 or less still extracts one digit.
 // Returns the number of digits written into digit[].
-int EXTRACT_DIGITS(float mantissa, int& exponent, int count, uint8_t* digit) {
+int extract_digits(float mantissa, int& exponent, int count, uint8_t* digit) {
   if (count > MAX_DIGITS) count = MAX_DIGITS;
-  mantissa = mantissa + 0.5f * POWER_OF_TEN(static_cast<int16_t>(-count));
+  mantissa = mantissa + 0.5f * power_of_ten(static_cast<int16_t>(-count));
   if (mantissa >= 1.0f) {
     mantissa = mantissa / 10.0f;
     exponent += 1;
@@ -106,81 +106,81 @@ int EXTRACT_DIGITS(float mantissa, int& exponent, int count, uint8_t* digit) {
 // The front of a number field: `blanks` blanks and "-" when `negative`.
 // Returns the position behind them, or -1 after filling the whole field of
 // width w with asterisks when blanks < 0 (the number does not fit).
-int LAY_OUT_LEAD(char* out, int w, int blanks, int negative) {
+int lay_out_lead(char* out, int w, int blanks, int negative) {
   if (blanks < 0) {
-    FILL(out, 0, w, '*');
+    fill_field(out, 0, w, '*');
     return -1;
   }
-  FILL(out, 0, blanks, ' ');
+  fill_field(out, 0, blanks, ' ');
   int pos = blanks;
   if (negative) out[pos++] = '-';
   return pos;
 }
 
-char DIGIT_CHAR(const uint8_t* digit, int produced, int index) {
+char digit_char(const uint8_t* digit, int produced, int index) {
   return index < produced ? static_cast<char>('0' + digit[index]) : '0';
 }
 
 // Infinity and NaN fill the field with one sign character.
-bool RENDER_NOT_FINITE(float x, int width, char* out) {
+bool render_not_finite(float x, int width, char* out) {
   const uint32_t bits = std::bit_cast<uint32_t>(x);
   if ((bits & 0x7F800000u) != 0x7F800000u) return false;
   char c = '?';
   if ((bits & 0x007FFFFFu) == 0) c = (bits & 0x80000000u) ? '-' : '+';
-  FILL(out, 0, width, c);
+  fill_field(out, 0, width, c);
   return true;
 }
 
 // Negative when the sign bit is set and the value is not zero.
-bool IS_NEGATIVE(float x) { return (std::bit_cast<uint32_t>(x) & 0x80000000u) && x != 0.0f; }
+bool is_negative(float x) { return (std::bit_cast<uint32_t>(x) & 0x80000000u) && x != 0.0f; }
 
-void PRODUCE(uint8_t byte);
+void produce(uint8_t byte);
 
-void PRODUCE_TEXT(const char* text, int length) {
-  for (int i = 0; i < length; ++i) PRODUCE(static_cast<uint8_t>(text[i]));
+void produce_text(const char* text, int length) {
+  for (int i = 0; i < length; ++i) produce(static_cast<uint8_t>(text[i]));
 }
 
 // Carriage control of the first byte of a record, and the CR right behind a
 // "/" that is written with its LF at once.
-void PRODUCE(uint8_t byte) {
-  if (SLASH && byte == CR) {
-    CONSOLE_OUTPUT_BYTE(CR);
-    CONSOLE_OUTPUT_BYTE(LF);
+void produce(uint8_t byte) {
+  if (slash_pending && byte == CR) {
+    console_output_byte(CR);
+    console_output_byte(LF);
     return;  // the slash flag stays, so the LF that follows is dropped
   }
-  if (RECORD_START || SLASH) {
-    RECORD_START = false;
-    SLASH = false;
+  if (record_start || slash_pending) {
+    record_start = false;
+    slash_pending = false;
     switch (byte) {
       case '0':
-        CONSOLE_OUTPUT_BYTE(CR);
-        CONSOLE_OUTPUT_BYTE(LF);
+        console_output_byte(CR);
+        console_output_byte(LF);
         break;
       case '1':
-        CONSOLE_OUTPUT_BYTE(FORM_FEED);
+        console_output_byte(FORM_FEED);
         break;
       case '-':
-        CONSOLE_OUTPUT_BYTE(CR);
-        CONSOLE_OUTPUT_BYTE(LF);
-        CONSOLE_OUTPUT_BYTE(CR);
-        CONSOLE_OUTPUT_BYTE(LF);
+        console_output_byte(CR);
+        console_output_byte(LF);
+        console_output_byte(CR);
+        console_output_byte(LF);
         break;
       default:  // blank, "+" and anything else write nothing
         break;
     }
     return;
   }
-  CONSOLE_OUTPUT_BYTE(byte);
+  console_output_byte(byte);
 }
 
-void END_RECORD() {
-  PRODUCE(CR);
-  PRODUCE(LF);
+void end_record() {
+  produce(CR);
+  produce(LF);
 }
 
-char UPPER(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char to_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-void RENDER_VALUE(char descriptor, const RecordValue& value, int width, int decimals) {
+void render_value(char descriptor, const RecordValue& value, int width, int decimals) {
   char field[MAX_FIELD];
   if (width <= 0) return;
   if (width > MAX_FIELD) width = MAX_FIELD;
@@ -189,20 +189,20 @@ void RENDER_VALUE(char descriptor, const RecordValue& value, int width, int deci
   const float real =
       value.kind == RecordValue::REAL ? value.real : static_cast<float>(value.integer);
   if (descriptor == 'F') {
-    RENDER_F(real, w, d, field);
+    render_f(real, w, d, field);
   } else if (descriptor == 'E') {
-    RENDER_E(real, w, d, field);
+    render_e(real, w, d, field);
   } else if (value.kind == RecordValue::INTEGER) {
-    RENDER_I(value.integer, w, field);
+    render_i(value.integer, w, field);
   } else {
-    FILL(field, 0, width, '*');  // a real handed to I: no honest digits to show
+    fill_field(field, 0, width, '*');  // a real handed to I: no honest digits to show
   }
-  PRODUCE_TEXT(field, width);
+  produce_text(field, width);
 }
 
 }  // namespace
 
-float POWER_OF_TEN(int16_t n) {
+float power_of_ten(int16_t n) {
   int remaining = n < 0 ? -static_cast<int>(n) : static_cast<int>(n);
   float power = 1.0f;
   float square = 10.0f;
@@ -214,25 +214,25 @@ float POWER_OF_TEN(int16_t n) {
   return n < 0 ? 1.0f / power : power;
 }
 
-void RESET_RECORD_WRITER() {
-  RECORD_START = true;
-  SLASH = false;
+void reset_record_writer() {
+  record_start = true;
+  slash_pending = false;
 }
 
-void RENDER_F(float x, int16_t width, int16_t decimals, char* out) {
+void render_f(float x, int16_t width, int16_t decimals, char* out) {
   const int w = width;
   if (w <= 0 || out == nullptr) return;
-  if (RENDER_NOT_FINITE(x, w, out)) return;
+  if (render_not_finite(x, w, out)) return;
   const int d = decimals < 0 ? 0 : decimals;
-  const int s = IS_NEGATIVE(x) ? 1 : 0;
+  const int s = is_negative(x) ? 1 : 0;
   const float m = x < 0.0f ? -x : x;
 
   if (d == 0 && m < 0.5f) {
     if (w < 2) {
-      FILL(out, 0, w, '*');
+      fill_field(out, 0, w, '*');
       return;
     }
-    FILL(out, 0, w - 2, ' ');
+    fill_field(out, 0, w - 2, ' ');
     out[w - 2] = '0';
     out[w - 1] = '.';
     return;
@@ -240,44 +240,44 @@ void RENDER_F(float x, int16_t width, int16_t decimals, char* out) {
 
   float mantissa = 0.0f;
   int e = 0;
-  NORMALIZE(m, mantissa, e);
+  normalize(m, mantissa, e);
   uint8_t digit[MAX_DIGITS];
-  const int produced = EXTRACT_DIGITS(mantissa, e, d + e, digit);
+  const int produced = extract_digits(mantissa, e, d + e, digit);
 
   const int k = e > 0 ? e : 0;
-  int pos = LAY_OUT_LEAD(out, w, w - 1 - s - d - k, s);
+  int pos = lay_out_lead(out, w, w - 1 - s - d - k, s);
   if (pos < 0) return;
-  for (int i = 0; i < k; ++i) out[pos++] = DIGIT_CHAR(digit, produced, i);
+  for (int i = 0; i < k; ++i) out[pos++] = digit_char(digit, produced, i);
   out[pos++] = '.';
   int remaining = d;
   for (int place = e; place < 0 && remaining > 0; ++place, --remaining) out[pos++] = '0';
-  for (int i = k; remaining > 0; ++i, --remaining) out[pos++] = DIGIT_CHAR(digit, produced, i);
+  for (int i = k; remaining > 0; ++i, --remaining) out[pos++] = digit_char(digit, produced, i);
 }
 
-void RENDER_E(float x, int16_t width, int16_t decimals, char* out) {
+void render_e(float x, int16_t width, int16_t decimals, char* out) {
   const int w = width;
   if (w <= 0 || out == nullptr) return;
-  if (RENDER_NOT_FINITE(x, w, out)) return;
+  if (render_not_finite(x, w, out)) return;
   const int d = decimals < 0 ? 0 : decimals;
-  const int s = IS_NEGATIVE(x) ? 1 : 0;
+  const int s = is_negative(x) ? 1 : 0;
   const float m = x < 0.0f ? -x : x;
 
   float mantissa = 0.0f;
   int e = 0;
-  NORMALIZE(m, mantissa, e);
+  normalize(m, mantissa, e);
   uint8_t digit[MAX_DIGITS];
-  const int produced = EXTRACT_DIGITS(mantissa, e, d, digit);
+  const int produced = extract_digits(mantissa, e, d, digit);
 
-  int pos = LAY_OUT_LEAD(out, w, (w - 5) - 1 - s - d, s);
+  int pos = lay_out_lead(out, w, (w - 5) - 1 - s - d, s);
   if (pos < 0) return;
   out[pos++] = '.';
-  for (int i = 0; i < d; ++i) out[pos++] = DIGIT_CHAR(digit, produced, i);
+  for (int i = 0; i < d; ++i) out[pos++] = digit_char(digit, produced, i);
   out[pos++] = 'E';
   // |e| stays below 50 for any float, so the exponent always fits its four columns.
-  RENDER_I(static_cast<int16_t>(e), 4, out + pos);
+  render_i(static_cast<int16_t>(e), 4, out + pos);
 }
 
-void RENDER_I(int16_t value, int16_t width, char* out) {
+void render_i(int16_t value, int16_t width, char* out) {
   const int w = width;
   if (w <= 0 || out == nullptr) return;
   const int s = value < 0 ? 1 : 0;
@@ -290,18 +290,18 @@ void RENDER_I(int16_t value, int16_t width, char* out) {
   } while (magnitude > 0);
   const int b = w - s - count;
   if (b < 0) {
-    FILL(out, 0, w, '*');
+    fill_field(out, 0, w, '*');
     return;
   }
-  FILL(out, 0, b, ' ');
+  fill_field(out, 0, b, ' ');
   int pos = b;
   if (s) out[pos++] = '-';
   while (count > 0) out[pos++] = reversed[--count];
 }
 
 void WRITE_RECORD(const char* format, std::initializer_list<RecordValue> values) {
-  RECORD_START = true;
-  SLASH = false;
+  record_start = true;
+  slash_pending = false;
   const RecordValue* next = values.begin();
   const RecordValue* const last = values.end();
   bool format_ended = false;
@@ -320,21 +320,21 @@ void WRITE_RECORD(const char* format, std::initializer_list<RecordValue> values)
       while (*p != '\0') {
         if (*p == '\'') {
           if (p[1] == '\'') {
-            PRODUCE('\'');
+            produce('\'');
             p += 2;
             continue;
           }
           ++p;
           break;
         }
-        PRODUCE(static_cast<uint8_t>(*p));
+        produce(static_cast<uint8_t>(*p));
         ++p;
       }
       continue;
     }
     if (c == '/') {
-      END_RECORD();
-      SLASH = true;
+      end_record();
+      slash_pending = true;
       ++p;
       continue;
     }
@@ -344,13 +344,13 @@ void WRITE_RECORD(const char* format, std::initializer_list<RecordValue> values)
         --depth;
         continue;
       }
-      END_RECORD();
-      RECORD_START = true;
+      end_record();
+      record_start = true;
       format_ended = true;
       continue;
     }
     if (c == '$') {
-      RECORD_START = true;
+      record_start = true;
       format_ended = true;
       continue;
     }
@@ -360,27 +360,27 @@ void WRITE_RECORD(const char* format, std::initializer_list<RecordValue> values)
       continue;
     }
 
-    const int count = PARSE_FORMAT_COUNT(p);
-    const char item = UPPER(*p);
+    const int count = parse_format_count(p);
+    const char item = to_upper(*p);
     if (item == 'X') {
       ++p;
-      for (int i = 0, n = count < 0 ? 1 : count; i < n; ++i) PRODUCE(' ');
+      for (int i = 0, n = count < 0 ? 1 : count; i < n; ++i) produce(' ');
     } else if (item == 'H') {
       ++p;
-      for (int i = 0; i < count && *p != '\0'; ++i, ++p) PRODUCE(static_cast<uint8_t>(*p));
+      for (int i = 0; i < count && *p != '\0'; ++i, ++p) produce(static_cast<uint8_t>(*p));
     } else if (item == 'F' || item == 'E' || item == 'I') {
       ++p;
-      int width = PARSE_FORMAT_COUNT(p);
+      int width = parse_format_count(p);
       int decimals = 0;
       if (*p == '.') {
         ++p;
-        decimals = PARSE_FORMAT_COUNT(p);
+        decimals = parse_format_count(p);
         if (decimals < 0) decimals = 0;
       }
       if (width < 0) width = 0;
       for (int r = 0, n = count < 1 ? 1 : count; r < n; ++r) {
         if (next == last) goto statement_end;  // no value left: the statement ends here
-        RENDER_VALUE(item, *next, width, decimals);
+        render_value(item, *next, width, decimals);
         ++next;
       }
     } else if (*p != '\0') {
@@ -389,9 +389,9 @@ void WRITE_RECORD(const char* format, std::initializer_list<RecordValue> values)
   }
 
 statement_end:
-  if (!format_ended && !RECORD_START) {
-    CONSOLE_OUTPUT_BYTE(CR);
-    CONSOLE_OUTPUT_BYTE(LF);
+  if (!format_ended && !record_start) {
+    console_output_byte(CR);
+    console_output_byte(LF);
   }
 }
 

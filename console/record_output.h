@@ -3,7 +3,7 @@
 // WRITE_RECORD runs one write statement: it lays out the format's items
 // (nX, 'literal', nH text, Fw.d, Ew.d, Iw, ",", "/", ")" and a closing "$")
 // with the values given, and sends every byte through carriage control to
-// CONSOLE_OUTPUT_BYTE. The first byte of each record is carriage control
+// console_output_byte. The first byte of each record is carriage control
 // (blank: nothing, "0": CR LF, "1": form feed, "+": nothing, "-": CR LF CR LF,
 // other: dropped). A record ends with CR LF; a format closed by "$" ends
 // without one and leaves the cursor behind its last byte.
@@ -39,7 +39,7 @@ struct RecordValue {
 void WRITE_RECORD(const char* format, std::initializer_list<RecordValue> values = {});
 
 // Program-start state of the writer (record-start flag set, slash flag clear).
-void RESET_RECORD_WRITER();
+void reset_record_writer();
 
 // Field renderers. Each writes exactly `width` bytes into `out` (no
 // terminator) and touches nothing else; the formats use widths 1..64 and
@@ -47,13 +47,13 @@ void RESET_RECORD_WRITER();
 // as "?" across the field; a negative decimal count counts as 0; a width of
 // 0 or less writes nothing. At most 17 digits are extracted; places behind
 // them print as "0".
-void RENDER_F(float x, int16_t width, int16_t decimals, char* out);
-void RENDER_E(float x, int16_t width, int16_t decimals, char* out);
-void RENDER_I(int16_t value, int16_t width, char* out);
+void render_f(float x, int16_t width, int16_t decimals, char* out);
+void render_e(float x, int16_t width, int16_t decimals, char* out);
+void render_i(int16_t value, int16_t width, char* out);
 
 // 10^n formed by repeated squaring of 10 over the bits of |n|, and its
 // reciprocal for a negative n (infinity and 0 beyond the float range). The
 // renderers round with it and the F input conversion scales with it.
-float POWER_OF_TEN(int16_t n);
+float power_of_ten(int16_t n);
 
 }  // namespace zamborix

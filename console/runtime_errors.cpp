@@ -9,17 +9,17 @@ namespace zamborix {
 
 namespace {
 
-void PUT_TEXT(const char* text) {
+void put_text(const char* text) {
   if (text == nullptr) return;
-  for (const char* p = text; *p != '\0'; ++p) CONSOLE_OUTPUT_BYTE(static_cast<uint8_t>(*p));
+  for (const char* p = text; *p != '\0'; ++p) console_output_byte(static_cast<uint8_t>(*p));
 }
 
-void PUT_LINE_END() {
-  CONSOLE_OUTPUT_BYTE(13);
-  CONSOLE_OUTPUT_BYTE(10);
+void put_line_end() {
+  console_output_byte(13);
+  console_output_byte(10);
 }
 
-void PUT_DECIMAL(int value) {
+void put_decimal(int value) {
   char reversed[12];
   int count = 0;
   const bool negative = value < 0;
@@ -28,50 +28,50 @@ void PUT_DECIMAL(int value) {
     reversed[count++] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude > 0);
-  if (negative) CONSOLE_OUTPUT_BYTE('-');
-  while (count > 0) CONSOLE_OUTPUT_BYTE(static_cast<uint8_t>(reversed[--count]));
+  if (negative) console_output_byte('-');
+  while (count > 0) console_output_byte(static_cast<uint8_t>(reversed[--count]));
 }
 
 // ">>>" and the message of an error code, with its line end.
-void PUT_MESSAGE_LINE(int16_t code) {
-  PUT_TEXT(">>>");
-  const char* text = IO_ERROR_TEXT(code);
+void put_message_line(int16_t code) {
+  put_text(">>>");
+  const char* text = io_error_text(code);
   if (text != nullptr) {
-    PUT_TEXT(text);
+    put_text(text);
   } else {
-    CONSOLE_OUTPUT_BYTE('#');
-    PUT_DECIMAL(code);
+    console_output_byte('#');
+    put_decimal(code);
     if (code >= 100 && code <= 199) {
-      PUT_TEXT(" MATH FUNC ERROR");
+      put_text(" MATH FUNC ERROR");
     } else if (code < 100) {
-      PUT_TEXT(" ILLEGAL FORMAT");
+      put_text(" ILLEGAL FORMAT");
     } else {
-      PUT_TEXT(" IO ERROR");
+      put_text(" IO ERROR");
     }
   }
-  PUT_LINE_END();
+  put_line_end();
 }
 
-void PUT_PLACE_LINE(const char* place) {
-  PUT_TEXT(">>>in ");
-  PUT_TEXT(place);
-  PUT_LINE_END();
+void put_place_line(const char* place) {
+  put_text(">>>in ");
+  put_text(place);
+  put_line_end();
 }
 
-void PUT_RUNTIME_HEADER() {
-  PUT_LINE_END();
-  PUT_TEXT("**** RUNTIME ERROR DETECTED, INFORMATION FOLLOWS.    ****");
-  PUT_LINE_END();
+void put_runtime_header() {
+  put_line_end();
+  put_text("**** RUNTIME ERROR DETECTED, INFORMATION FOLLOWS.    ****");
+  put_line_end();
 }
 
-void PUT_RUNTIME_FOOTER() {
-  PUT_TEXT("**** END RUNTIME ERROR INFORMATION.                  ****");
-  PUT_LINE_END();
+void put_runtime_footer() {
+  put_text("**** END RUNTIME ERROR INFORMATION.                  ****");
+  put_line_end();
 }
 
 }  // namespace
 
-const char* IO_ERROR_TEXT(int16_t code) {
+const char* io_error_text(int16_t code) {
   switch (code) {
     case 205: return "ENDFILE ON UNIT";
     case 210: return "INVALID CHAR IN NUMBER";
@@ -81,35 +81,35 @@ const char* IO_ERROR_TEXT(int16_t code) {
   }
 }
 
-void FATAL_IO_ERROR(int16_t code, int16_t unit, const char* place) {
-  PUT_RUNTIME_HEADER();
-  PUT_MESSAGE_LINE(code);
-  PUT_PLACE_LINE(place);
-  PUT_TEXT(">>>last IO unit to be used: ");
-  PUT_DECIMAL(unit);
-  PUT_LINE_END();
-  PUT_RUNTIME_FOOTER();
-  END_PROGRAM(EXIT_FATAL_ERROR);
+void fatal_io_error(int16_t code, int16_t unit, const char* place) {
+  put_runtime_header();
+  put_message_line(code);
+  put_place_line(place);
+  put_text(">>>last IO unit to be used: ");
+  put_decimal(unit);
+  put_line_end();
+  put_runtime_footer();
+  end_program(EXIT_FATAL_ERROR);
 }
 
-void FATAL_MATH_ERROR(int16_t code, const char* place) {
-  PUT_RUNTIME_HEADER();
-  PUT_MESSAGE_LINE(code);
-  PUT_PLACE_LINE(place);
-  PUT_RUNTIME_FOOTER();
-  END_PROGRAM(EXIT_FATAL_ERROR);
+void fatal_math_error(int16_t code, const char* place) {
+  put_runtime_header();
+  put_message_line(code);
+  put_place_line(place);
+  put_runtime_footer();
+  end_program(EXIT_FATAL_ERROR);
 }
 
-void ARITHMETIC_ERROR(const char* message, const char* place) {
-  PUT_LINE_END();
-  PUT_TEXT("**** ARITHMETIC ERROR DETECTED, INFORMATION FOLLOWS. ****");
-  PUT_LINE_END();
-  PUT_TEXT(">>>");
-  PUT_TEXT(message);
-  PUT_LINE_END();
-  PUT_PLACE_LINE(place);
-  PUT_TEXT("**** END ARITHMETIC ERROR INFORMATION.               ****");
-  PUT_LINE_END();
+void arithmetic_error(const char* message, const char* place) {
+  put_line_end();
+  put_text("**** ARITHMETIC ERROR DETECTED, INFORMATION FOLLOWS. ****");
+  put_line_end();
+  put_text(">>>");
+  put_text(message);
+  put_line_end();
+  put_place_line(place);
+  put_text("**** END ARITHMETIC ERROR INFORMATION.               ****");
+  put_line_end();
 }
 
 }  // namespace zamborix

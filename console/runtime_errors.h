@@ -1,6 +1,6 @@
 // The fatal error report and the arithmetic error report.
 //
-// Both are written byte by byte through CONSOLE_OUTPUT_BYTE, without
+// Both are written byte by byte through console_output_byte, without
 // carriage control. A fatal report ends the program with exit status 1; an
 // arithmetic report lets execution go on.
 #pragma once
@@ -21,19 +21,19 @@ inline constexpr int EXIT_INTERRUPTED = 130;
 inline constexpr int16_t FORMAT_ERROR_NOT_TAKEN = 1;
 
 // Text of an input/output error code (205, 210, 211, 212), or nullptr.
-const char* IO_ERROR_TEXT(int16_t code);
+const char* io_error_text(int16_t code);
 
 // An input or output error: report with the unit line, then program end.
 // `place` names the routine and statement that failed, in plain words; it
 // is printed behind ">>>in ".
-[[noreturn]] void FATAL_IO_ERROR(int16_t code, int16_t unit, const char* place);
+[[noreturn]] void fatal_io_error(int16_t code, int16_t unit, const char* place);
 
 // A math-function error (codes 100-199): report without a unit line, then
 // program end.
-[[noreturn]] void FATAL_MATH_ERROR(int16_t code, const char* place);
+[[noreturn]] void fatal_math_error(int16_t code, const char* place);
 
 // An arithmetic fault: report ("floating overflow." and the others), then
 // execution goes on.
-void ARITHMETIC_ERROR(const char* message, const char* place);
+void arithmetic_error(const char* message, const char* place);
 
 }  // namespace zamborix

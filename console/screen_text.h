@@ -17,11 +17,11 @@ inline constexpr int SCREEN_TEXT_CAPACITY = SCREEN_ROWS * (ROW_TEXT_CAPACITY + 1
 // blanks (cells that show as U+0020) removed. Returns its length in bytes.
 // With `ascii` every cell is its printable ASCII stand-in instead, for a
 // terminal whose locale is not UTF-8.
-int SCREEN_ROW_UTF8(const TextScreen& screen, int16_t row, char out[ROW_TEXT_CAPACITY],
+int screen_row_utf8(const TextScreen& screen, int16_t row, char out[ROW_TEXT_CAPACITY],
                     bool ascii = false);
 
 // The whole screen as 25 lines of UTF-8 text, each ended by a newline.
 // Returns its length in bytes.
-int SCREEN_TEXT_UTF8(const TextScreen& screen, char out[SCREEN_TEXT_CAPACITY]);
+int screen_text_utf8(const TextScreen& screen, char out[SCREEN_TEXT_CAPACITY]);
 
 }  // namespace zamborix

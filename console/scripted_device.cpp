@@ -25,12 +25,12 @@ class FinishedDevice : public Device {
   }
 };
 
-FinishedDevice FINISHED_DEVICE;
+FinishedDevice finished_device;
 
-std::vector<std::string> SCREEN_TEXT() {
+std::vector<std::string> screen_text() {
   std::vector<std::string> rows;
   rows.reserve(SCREEN_ROWS);
-  for (int16_t row = 0; row < SCREEN_ROWS; ++row) rows.push_back(SCREEN_ROW_TEXT(row));
+  for (int16_t row = 0; row < SCREEN_ROWS; ++row) rows.push_back(screen_row_text(row));
   return rows;
 }
 
@@ -38,7 +38,7 @@ std::vector<std::string> SCREEN_TEXT() {
 
 ScriptedDevice::ScriptedDevice(std::string_view keys) : keys_(keys) {}
 
-void ScriptedDevice::present() { screens_.push_back(SCREEN_TEXT()); }
+void ScriptedDevice::present() { screens_.push_back(screen_text()); }
 
 int ScriptedDevice::read_key() {
   if (next_ >= keys_.size()) return KEY_END_OF_INPUT;
@@ -46,32 +46,32 @@ int ScriptedDevice::read_key() {
 }
 
 void ScriptedDevice::end(int status) {
-  screens_.push_back(SCREEN_TEXT());
+  screens_.push_back(screen_text());
   throw ProgramEnded{status};
 }
 
-std::string SCREEN_ROW_TEXT(int16_t row) {
+std::string screen_row_text(int16_t row) {
   std::string text;
   if (row < 0 || row >= SCREEN_ROWS) return text;
   text.reserve(SCREEN_COLUMNS);
   for (int16_t column = 0; column < SCREEN_COLUMNS; ++column) {
-    text.push_back(static_cast<char>(SCREEN().cell[row][column].character));
+    text.push_back(static_cast<char>(text_screen().cell[row][column].character));
   }
   return text;
 }
 
-int RUN_SCRIPTED(ScriptedDevice& device, void (*program)()) {
-  RESET_SCREEN();
-  RESET_RECORD_WRITER();
-  RESET_RECORD_READER();
-  SET_DEVICE(device);
+int run_scripted(ScriptedDevice& device, void (*program)()) {
+  reset_screen();
+  reset_record_writer();
+  reset_record_reader();
+  set_device(device);
   int status = -1;
   try {
     if (program != nullptr) program();
   } catch (const ProgramEnded& ended) {
     status = ended.status;
   }
-  SET_DEVICE(FINISHED_DEVICE);
+  set_device(finished_device);
   return status;
 }
 

@@ -2,7 +2,7 @@
 // the script is used up the keyboard reports end of input. Every present()
 // keeps a text copy of the screen, so a test can read each screen the
 // program waited on. end() does not exit the process: it throws
-// ProgramEnded, which RUN_SCRIPTED catches.
+// ProgramEnded, which run_scripted catches.
 #pragma once
 
 #include <string>
@@ -37,13 +37,13 @@ class ScriptedDevice : public Device {
 };
 
 // The 80 character bytes of one row of the screen.
-std::string SCREEN_ROW_TEXT(int16_t row);
+std::string screen_row_text(int16_t row);
 
 // Runs `program` from a fresh console (screen, writer and reader reset) with
 // the scripted keyboard `device`, and returns the exit status it ended with,
 // or -1 when `program` returned. Afterwards the device in force is a guard
 // that aborts with a message when used, so no call reaches a device that has
 // gone out of scope; the screen stays as the run left it.
-int RUN_SCRIPTED(ScriptedDevice& device, void (*program)());
+int run_scripted(ScriptedDevice& device, void (*program)());
 
 }  // namespace zamborix

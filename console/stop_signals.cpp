@@ -8,15 +8,15 @@ namespace {
 
 volatile sig_atomic_t stop_signal = 0;
 
-void RECORD_STOP_SIGNAL(int signal_number) {
+void record_stop_signal(int signal_number) {
   if (stop_signal == 0) stop_signal = signal_number;
 }
 
 }  // namespace
 
-void CATCH_STOP_SIGNALS() {
+void catch_stop_signals() {
   struct sigaction action = {};
-  action.sa_handler = RECORD_STOP_SIGNAL;
+  action.sa_handler = record_stop_signal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a blocked read must wake up
   sigaction(SIGINT, &action, nullptr);
@@ -27,6 +27,6 @@ void CATCH_STOP_SIGNALS() {
   signal(SIGPIPE, SIG_IGN);
 }
 
-int STOP_SIGNAL_STATUS() { return stop_signal == 0 ? 0 : 128 + stop_signal; }
+int stop_signal_status() { return stop_signal == 0 ? 0 : 128 + stop_signal; }
 
 }  // namespace zamborix

@@ -10,10 +10,10 @@ namespace zamborix {
 // keyboard returns with EINTR and the device can look at the record.
 // SIGPIPE is ignored, so output to a closed pipe fails instead of ending
 // the process.
-void CATCH_STOP_SIGNALS();
+void catch_stop_signals();
 
 // 0 while no stop signal has arrived; otherwise the exit status it asks for,
 // 128 + its number (SIGINT 130, SIGTERM 143, SIGHUP 129).
-int STOP_SIGNAL_STATUS();
+int stop_signal_status();
 
 }  // namespace zamborix

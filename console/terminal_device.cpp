@@ -36,18 +36,18 @@ constexpr int ESCAPE_DELAY_MS = 25;
 // row, means the keyboard is gone (its terminal hung up without a signal).
 constexpr int QUICK_EMPTY_WAITS_LIMIT = 50;
 
-int16_t PC_TO_CURSES_COLOUR(int pc_colour) {
+int16_t pc_to_curses_colour(int pc_colour) {
   // PC colour bits are blue 1, green 2, red 4; curses has red 1, blue 4.
   return static_cast<int16_t>(((pc_colour & 1) << 2) | (pc_colour & 2) | ((pc_colour & 4) >> 2));
 }
 
-long MILLISECONDS_NOW() {
+long milliseconds_now() {
   timespec now = {};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<long>(now.tv_sec) * 1000L + now.tv_nsec / 1000000L;
 }
 
-bool KEYBOARD_GONE() {
+bool keyboard_gone() {
   pollfd keyboard = {STDIN_FILENO, POLLIN, 0};
   if (poll(&keyboard, 1, 0) < 0) return false;
   return (keyboard.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
@@ -55,14 +55,14 @@ bool KEYBOARD_GONE() {
 
 // The screen's rows as lines of text on the normal screen, trailing blanks
 // and blank rows at the bottom left out.
-void PRINT_ROWS_AS_TEXT(bool ascii) {
+void print_rows_as_text(bool ascii) {
   char line[ROW_TEXT_CAPACITY];
   int16_t rows = SCREEN_ROWS;
-  while (rows > 0 && SCREEN_ROW_UTF8(SCREEN(), static_cast<int16_t>(rows - 1), line, ascii) == 0) {
+  while (rows > 0 && screen_row_utf8(text_screen(), static_cast<int16_t>(rows - 1), line, ascii) == 0) {
     --rows;
   }
   for (int16_t row = 0; row < rows; ++row) {
-    const int length = SCREEN_ROW_UTF8(SCREEN(), row, line, ascii);
+    const int length = screen_row_utf8(text_screen(), row, line, ascii);
     std::fwrite(line, 1, static_cast<size_t>(length), stdout);
     std::fputc('\n', stdout);
   }
@@ -70,10 +70,10 @@ void PRINT_ROWS_AS_TEXT(bool ascii) {
 
 }  // namespace
 
-TerminalColours TERMINAL_COLOURS(uint8_t attribute, int colour_count) {
+TerminalColours terminal_colours(uint8_t attribute, int colour_count) {
   int foreground = attribute & 0x0F;
   int background = (attribute >> 4) & 0x07;
-  TerminalColours colours = {PC_TO_CURSES_COLOUR(foreground & 7), PC_TO_CURSES_COLOUR(background),
+  TerminalColours colours = {pc_to_curses_colour(foreground & 7), pc_to_curses_colour(background),
                              false};
   if (foreground >= 8) {
     if (colour_count >= 16) {
@@ -89,17 +89,17 @@ bool TerminalDevice::open() {
   setlocale(LC_ALL, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   for (int byte = 0; byte < 256; ++byte) {
-    wchar_t glyph = static_cast<wchar_t>(CP437_UNICODE(static_cast<uint8_t>(byte)));
+    wchar_t glyph = static_cast<wchar_t>(cp437_unicode(static_cast<uint8_t>(byte)));
     // A glyph the terminal would draw wider or narrower than one cell
     // would shift the rest of its row: use the ASCII stand-in instead.
-    if (!utf8_ || wcwidth(glyph) != 1) glyph = static_cast<wchar_t>(CP437_ASCII(static_cast<uint8_t>(byte)));
+    if (!utf8_ || wcwidth(glyph) != 1) glyph = static_cast<wchar_t>(cp437_ascii(static_cast<uint8_t>(byte)));
     glyph_[byte] = glyph;
   }
 
   // Before curses starts, so that curses leaves these signals to us.
-  CATCH_STOP_SIGNALS();
+  catch_stop_signals();
 
-  ::SCREEN* terminal = newterm(nullptr, stdout, stdin);
+  SCREEN* terminal = newterm(nullptr, stdout, stdin);
   if (terminal == nullptr) return false;
   const char* cursor_address = tigetstr("cup");
   if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
@@ -127,7 +127,7 @@ bool TerminalDevice::open() {
 short TerminalDevice::colour_pair(uint8_t attribute) {
   uint8_t index = attribute & 0x7F;
   if (pair_of_attribute_[index] == 0 && next_pair_ < COLOR_PAIRS) {
-    TerminalColours colours = TERMINAL_COLOURS(index, colour_count_);
+    TerminalColours colours = terminal_colours(index, colour_count_);
     if (init_pair(next_pair_, colours.foreground, colours.background) == OK) {
       pair_of_attribute_[index] = next_pair_;
       ++next_pair_;
@@ -141,7 +141,7 @@ void TerminalDevice::draw_cell(int16_t row, int16_t column, ScreenCell cell) {
   short pair = 0;
   if (colour_count_ > 0) {
     pair = colour_pair(cell.attribute);
-    if (TERMINAL_COLOURS(cell.attribute, colour_count_).bold) attributes |= A_BOLD;
+    if (terminal_colours(cell.attribute, colour_count_).bold) attributes |= A_BOLD;
   } else {
     // No colours: a light background shows reversed, a bright foreground bold.
     if (((cell.attribute >> 4) & 0x07) == 7) attributes |= A_REVERSE;
@@ -155,7 +155,7 @@ void TerminalDevice::draw_cell(int16_t row, int16_t column, ScreenCell cell) {
 
 void TerminalDevice::show_changes() {
   if (too_small_) return;
-  const TextScreen& screen = SCREEN();
+  const TextScreen& screen = text_screen();
   for (int16_t row = 0; row < SCREEN_ROWS; ++row) {
     for (int16_t column = 0; column < SCREEN_COLUMNS; ++column) {
       ScreenCell cell = screen.cell[row][column];
@@ -202,20 +202,20 @@ int TerminalDevice::read_key() {
   show_changes();
   int quick_empty_waits = 0;
   for (;;) {
-    int stop = STOP_SIGNAL_STATUS();
-    if (stop != 0) END_PROGRAM(stop);
+    int stop = stop_signal_status();
+    if (stop != 0) end_program(stop);
 
-    long started = MILLISECONDS_NOW();
+    long started = milliseconds_now();
     wint_t key = 0;
     int kind = wget_wch(stdscr, &key);
     if (kind == ERR) {
       // A wait that timed out is normal; one that ended at once, with no
       // signal behind it, may be a keyboard that has gone away.
-      if (MILLISECONDS_NOW() - started >= KEY_WAIT_MS / 2) {
+      if (milliseconds_now() - started >= KEY_WAIT_MS / 2) {
         quick_empty_waits = 0;
-      } else if (STOP_SIGNAL_STATUS() == 0 &&
-                 (KEYBOARD_GONE() || ++quick_empty_waits >= QUICK_EMPTY_WAITS_LIMIT)) {
-        END_PROGRAM(128 + SIGHUP);
+      } else if (stop_signal_status() == 0 &&
+                 (keyboard_gone() || ++quick_empty_waits >= QUICK_EMPTY_WAITS_LIMIT)) {
+        end_program(128 + SIGHUP);
       }
       continue;
     }
@@ -232,12 +232,12 @@ int TerminalDevice::read_key() {
       continue;  // arrows, function keys, mouse: no meaning here
     }
 
-    if (key == 3) END_PROGRAM(EXIT_INTERRUPTED);  // Ctrl-C
+    if (key == 3) end_program(EXIT_INTERRUPTED);  // Ctrl-C
     if (too_small_) continue;                      // the user cannot see the line
     if (key == L'\r' || key == L'\n') return 13;
     if (key == 127 || key == 8) return 8;
     if (key < 128) return static_cast<int>(key);
-    uint8_t byte = CP437_FROM_UNICODE(static_cast<char32_t>(key));
+    uint8_t byte = cp437_from_unicode(static_cast<char32_t>(key));
     if (byte != 0) return byte;
   }
 }
@@ -254,7 +254,7 @@ void TerminalDevice::end(int status) {
     if (clear_text != nullptr && clear_text != reinterpret_cast<char*>(-1)) putp(clear_text);
   } else if (status < 128) {
     // A fatal report must stay readable after the full screen is gone.
-    PRINT_ROWS_AS_TEXT(!utf8_);
+    print_rows_as_text(!utf8_);
   }
   std::fflush(stdout);
   std::exit(status);

@@ -46,7 +46,7 @@ struct TerminalColours {
   int16_t background;
   bool bold;
 };
-TerminalColours TERMINAL_COLOURS(uint8_t attribute, int colour_count);
+TerminalColours terminal_colours(uint8_t attribute, int colour_count);
 
 class TerminalDevice final : public Device {
  public:

@@ -28,10 +28,10 @@ struct TextScreen {
 };
 
 // Read-only view of the screen, for the device and for tests.
-const TextScreen& SCREEN();
+const TextScreen& text_screen();
 
 // Program-start state: every cell a blank with attribute 7, cursor at (0,0).
-void RESET_SCREEN();
+void reset_screen();
 
 // Moves the cursor. Callers pass columns 0-79 and rows 0-24; anything else
 // is clamped into the screen.
@@ -57,10 +57,10 @@ void PUT_CHAR_ATTR(int16_t attribute, uint8_t character);
 // Column 79 rule: a byte written on column 79 is stored there and the cursor
 // stays on column 79, so a later byte overwrites it. The screen never wraps
 // or scrolls because a line is too long; only LF scrolls.
-void CONSOLE_OUTPUT_BYTE(uint8_t byte);
+void console_output_byte(uint8_t byte);
 
-// Stores a byte's glyph at the cursor like CONSOLE_OUTPUT_BYTE stores an
+// Stores a byte's glyph at the cursor like console_output_byte stores an
 // ordinary byte, with no control meaning (the echo of a typed control byte).
-void CONSOLE_OUTPUT_GLYPH(uint8_t byte);
+void console_output_glyph(uint8_t byte);
 
 }  // namespace zamborix

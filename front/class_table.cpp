@@ -29,14 +29,14 @@ namespace {
 
 constexpr float CONTOUR_FIELD = 60.0f;  // dBu, the same for every class
 
-bool KEY_NAMES(const StationClass& station_class) {
+bool key_names(const StationClass& station_class) {
   if (TEXT_LENGTH(KEY) != 1) return false;
   const int16_t key = CHAR_AT(KEY, 1);
   if (key == station_class.key) return true;
   return station_class.key == 'A' && key == 'a';
 }
 
-void LOAD_CLASS(const StationClass& station_class) {
+void load_class(const StationClass& station_class) {
   ERP_MAX = station_class.erp_max;
   DIST_TARGET = station_class.class_distance;
   HAAT = station_class.reference_haat;
@@ -54,11 +54,11 @@ void SELECT_CLASS() {
   // Every key is compared, even after a match; the keys differ, so at most
   // one class is loaded.
   for (const StationClass& station_class : STATION_CLASSES) {
-    if (KEY_NAMES(station_class)) LOAD_CLASS(station_class);
+    if (key_names(station_class)) load_class(station_class);
   }
 }
 
-void WRITE_CLASS_TABLE() {
+void write_class_table() {
   WRITE_RECORD("(1X,'73.211(a)(b) FM Power and Antenna height requirements.                       ')");
   WRITE_RECORD("(1X,'                                                           ')");
   WRITE_RECORD("(1X,'FM Class  ERP(kw) min   max    dBk    Reference HAAT(m)    Dist(km) to 1 mv/m')");

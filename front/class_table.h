@@ -16,7 +16,7 @@ void SELECT_CLASS();
 // Writes the fifteen records of the printed class table from the cursor
 // on, one per row (rows 7-21 when the cursor stands at (0,7)); each record
 // starts at the cursor column and ends with CR LF.
-void WRITE_CLASS_TABLE();
+void write_class_table();
 
 // The class values, one row per key, in the order the keys are compared.
 struct StationClass {

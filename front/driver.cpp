@@ -20,7 +20,7 @@ namespace {
 constexpr const char* PLACE_START_WAIT = "the program driver, waiting for Enter at the start screen";
 constexpr const char* PLACE_COMMAND_KEY = "the program driver, reading the command key";
 
-void WRITE_TITLE() {
+void write_title() {
   WRITE_RECORD("(1X,'ZAMBORIX    +++ FIND FullPowerFM Effective Radiated Power at a HAAT +++')");
   WRITE_RECORD("(1X,'           <Based on FMTVFM_M of the FCC LPFM programs.  QKV 7/26/00>')");
 }
@@ -28,7 +28,7 @@ void WRITE_TITLE() {
 // The banner: fifteen records from row 5, each text starting with 11
 // blanks so it shows from column 11 and ending by column 68, inside the
 // box over columns 10-69.
-void WRITE_BANNER() {
+void write_banner() {
   WRITE_RECORD("(1X,'           ZAMBORIX, the FM class ERP finder of the ZAMBORIX project')");
   WRITE_RECORD("(1X,'           This program is free to use, to copy and to share,')");
   WRITE_RECORD("(1X,'           changed or unchanged. It comes as it is, without')");
@@ -46,30 +46,30 @@ void WRITE_BANNER() {
   WRITE_RECORD("(1X,'           Full Power FM Classes A, B, B1, C, C1, C2, and C3.       ')");
 }
 
-void SHOW_START_SCREEN() {
+void show_start_screen() {
   PAINT_SCREEN();
-  WRITE_TITLE();
+  write_title();
   for (int16_t row = 5; row <= 20; ++row) PAINT_BAR(10, row, 60);
   SET_CURSOR(0, 5);
-  WRITE_BANNER();
+  write_banner();
   SET_CURSOR(35, 20);
   WRITE_RECORD("(1X,'PRESS <ENTER>'$");
   // Whatever was typed before Enter is not used.
   READ_RECORD("(1A1)", KEY, PLACE_START_WAIT);
 }
 
-void SHOW_WORKING_SCREEN() {
+void show_working_screen() {
   PAINT_SCREEN();
-  WRITE_TITLE();
+  write_title();
   CURVE = 0;
   SWITCH = 2;
   CHANNEL = 265;
   SET_CURSOR(0, 7);
-  WRITE_CLASS_TABLE();
+  write_class_table();
 }
 
 // The command line; the cursor ends on column 43, the first red input cell.
-void SHOW_COMMAND_LINE() {
+void show_command_line() {
   PAINT_COMMAND_ROWS();
   SET_CURSOR(21, 23);
   PUT_CHAR_ATTR(ATTR_HILITE, '#');
@@ -89,7 +89,7 @@ void SHOW_COMMAND_LINE() {
 
 // The HAAT entry line, asked again until the entry is not rejected; an
 // empty entry keeps HAAT as it was.
-void ENTER_HAAT() {
+void enter_haat() {
   int16_t status = 0;
   do {
     PAINT_COMMAND_ROWS();
@@ -103,7 +103,7 @@ void ENTER_HAAT() {
 }
 
 // The distance entry line, likewise; the bounds stay those of the class.
-void ENTER_DISTANCE() {
+void enter_distance() {
   int16_t status = 0;
   do {
     PAINT_COMMAND_ROWS();
@@ -116,36 +116,36 @@ void ENTER_DISTANCE() {
   } while (status > 0);
 }
 
-bool KEY_IS(const char* upper, const char* lower) {
-  return CHARVAR_EQUALS_TEXT(KEY, upper) || CHARVAR_EQUALS_TEXT(KEY, lower);
+bool key_is(const char* upper, const char* lower) {
+  return charvar_equals_text(KEY, upper) || charvar_equals_text(KEY, lower);
 }
 
 }  // namespace
 
-void RUN_ZAMBORIX() {
-  RESET_PROGRAM_STATE();
-  RESET_ENTRY_BUF();
+void run_zamborix() {
+  reset_program_state();
+  reset_entry_buf();
 
-  SHOW_START_SCREEN();
-  SHOW_WORKING_SCREEN();
+  show_start_screen();
+  show_working_screen();
 
   // The run starts with class A.
-  SET_TEXT(KEY, "1");
+  set_text(KEY, "1");
   SELECT_CLASS();
   FIND_ERP();
 
   for (;;) {
-    SHOW_COMMAND_LINE();
+    show_command_line();
     READ_RECORD("(1A1)", KEY, PLACE_COMMAND_KEY);
-    if (KEY_IS("Q", "q")) {
+    if (key_is("Q", "q")) {
       CLEAR_SCREEN();
       SET_CURSOR(0, 0);
-      END_PROGRAM(EXIT_NORMAL);
+      end_program(EXIT_NORMAL);
     }
-    if (KEY_IS("H", "h")) {
-      ENTER_HAAT();
-    } else if (KEY_IS("X", "x")) {
-      ENTER_DISTANCE();
+    if (key_is("H", "h")) {
+      enter_haat();
+    } else if (key_is("X", "x")) {
+      enter_distance();
     } else {
       // A key that names no class changes nothing: the search runs again
       // with the class, HAAT and distance in force.

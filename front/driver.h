@@ -8,8 +8,8 @@ namespace zamborix {
 
 // Runs the whole program: start screen, working screen, command loop. It
 // starts from the program-start state (program state and entry buffer
-// reset) and does not return: the run ends through END_PROGRAM, with
+// reset) and does not return: the run ends through end_program, with
 // EXIT_NORMAL after Q, or through the console's fatal error report.
-[[noreturn]] void RUN_ZAMBORIX();
+[[noreturn]] void run_zamborix();
 
 }  // namespace zamborix

@@ -20,7 +20,7 @@ constexpr float STEP_4 = 0.0001f;
 
 int32_t evaluations = 0;
 
-void EVALUATE() {
+void evaluate() {
   TVFMFS(ERP, HAAT, CHANNEL, FIELD, DISTANCE, SWITCH, CURVE, STATUS);
   ++evaluations;
 }
@@ -30,9 +30,9 @@ void EVALUATE() {
 // end; there the stage ends at the last positive ERP it evaluated, as if
 // the contour lay inside the target (a vanishing ERP has its contour at the
 // antenna). ERP, DISTANCE and STATUS are then those of that evaluation.
-void STEP_DOWN_UNTIL_INSIDE(float step) {
+void step_down_until_inside(float step) {
   for (;;) {
-    EVALUATE();
+    evaluate();
     if (DISTANCE < DIST_TARGET) return;
     const float trial = ERP - step;
     if (!(trial > 0.0f)) return;
@@ -42,16 +42,16 @@ void STEP_DOWN_UNTIL_INSIDE(float step) {
 
 // Steps up until the contour lies beyond the target; `or_at` lets a
 // distance equal to the target end the stage (the last stage only).
-void STEP_UP_UNTIL_BEYOND(float step, bool or_at) {
+void step_up_until_beyond(float step, bool or_at) {
   for (;;) {
-    EVALUATE();
+    evaluate();
     if (DISTANCE > DIST_TARGET) return;
     if (or_at && DISTANCE == DIST_TARGET) return;
     ERP = ERP + step;
   }
 }
 
-void WRITE_STATUS_MESSAGE() {
+void write_status_message() {
   // Every message is 58 characters, padded with blanks, so it covers the
   // message before it; a code outside 0-9 writes nothing.
   switch (STATUS) {
@@ -92,17 +92,17 @@ void WRITE_STATUS_MESSAGE() {
 
 }  // namespace
 
-void SHOW_STATUS_ROW() {
+void show_status_row() {
   const int16_t attribute = STATUS == 0 ? ATTR_SCREEN : ATTR_ALERT;
   for (int16_t column = 0; column < SCREEN_COLUMNS; ++column) {
     SET_CURSOR(column, 22);
     PUT_CHAR_ATTR(attribute, ' ');
   }
   SET_CURSOR(0, 22);
-  WRITE_STATUS_MESSAGE();
+  write_status_message();
 }
 
-int32_t LAST_SEARCH_EVALUATIONS() { return evaluations; }
+int32_t last_search_evaluations() { return evaluations; }
 
 void FIND_ERP() {
   FIELD = FIELD_REF;
@@ -124,10 +124,10 @@ void FIND_ERP() {
   // stage before ended. Only the last stage ends on a distance equal to the
   // target.
   evaluations = 0;
-  STEP_DOWN_UNTIL_INSIDE(STEP_1);
-  STEP_UP_UNTIL_BEYOND(STEP_2, false);
-  STEP_DOWN_UNTIL_INSIDE(STEP_3);
-  STEP_UP_UNTIL_BEYOND(STEP_4, true);
+  step_down_until_inside(STEP_1);
+  step_up_until_beyond(STEP_2, false);
+  step_down_until_inside(STEP_3);
+  step_up_until_beyond(STEP_4, true);
 
   PAINT_BAR(37, 5, 10);
   SET_CURSOR(22, 5);
@@ -136,7 +136,7 @@ void FIND_ERP() {
   WRITE_RECORD("(1X,'+ Round according to 73.212 +')");
   SET_CURSOR(48, 6);
   WRITE_RECORD("(1X,'+ ###., ##.#, #.##, or .### +')");
-  SHOW_STATUS_ROW();
+  show_status_row();
 }
 
 }  // namespace zamborix

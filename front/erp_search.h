@@ -27,10 +27,10 @@ void FIND_ERP();
 // blue) for status 0 and 64 (black on red) otherwise, then from (0,22) the
 // 58-character message of the code (58 blanks for 0; nothing for a code
 // outside 0-9). The cursor stays on row 22 behind the message.
-void SHOW_STATUS_ROW();
+void show_status_row();
 
 // Counts the evaluator calls of the last search (for tests and the
 // benchmark; it has no effect on the search).
-int32_t LAST_SEARCH_EVALUATIONS();
+int32_t last_search_evaluations();
 
 }  // namespace zamborix

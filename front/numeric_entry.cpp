@@ -6,7 +6,7 @@
 
 namespace zamborix {
 
-CharVar ENTRY_BUF = MAKE_CHARVAR(12);
+CharVar ENTRY_BUF = make_charvar(12);
 
 const uint8_t ACCEPTED_CHARS[ACCEPTED_CHAR_COUNT] = {' ', '+', '-', '.', '0', '1', '2',
                                                      '3', '4', '5', '6', '7', '8', '9'};
@@ -27,7 +27,7 @@ constexpr const char* PLACE_CONVERT = "ENTER_NUMBER, converting the typed entry 
 // bound, so typing a bound that the prompt offers is never rejected.
 constexpr int BOUND_SLACK_STEPS = 2;
 
-float WIDEN(float bound, float direction) {
+float widen(float bound, float direction) {
   float widened = bound;
   for (int i = 0; i < BOUND_SLACK_STEPS; ++i) widened = std::nextafter(widened, direction);
   return widened;
@@ -35,7 +35,7 @@ float WIDEN(float bound, float direction) {
 
 }  // namespace
 
-void RESET_ENTRY_BUF() { ENTRY_BUF = MAKE_CHARVAR(12); }
+void reset_entry_buf() { ENTRY_BUF = make_charvar(12); }
 
 void ENTER_NUMBER(float& value, const float& lower, const float& upper, int16_t& status) {
   READ_RECORD("(1A10)", ENTRY_BUF, PLACE_READ);
@@ -91,14 +91,14 @@ void ENTER_NUMBER(float& value, const float& lower, const float& upper, int16_t&
   float x = 0.0f;
   READ_TEXT(ENTRY_BUF, "(F10.6)", x, PLACE_CONVERT);
   if (x < lower) {
-    if (x < WIDEN(lower, -HUGE_VALF)) {
+    if (x < widen(lower, -HUGE_VALF)) {
       status = 1;
       return;
     }
     x = lower;
   }
   if (x > upper) {
-    if (x > WIDEN(upper, HUGE_VALF)) {
+    if (x > widen(upper, HUGE_VALF)) {
       status = 1;
       return;
     }

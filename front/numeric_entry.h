@@ -32,6 +32,6 @@ extern const uint8_t ACCEPTED_CHARS[ACCEPTED_CHAR_COUNT];
 void ENTER_NUMBER(float& value, const float& lower, const float& upper, int16_t& status);
 
 // Program-start value of ENTRY_BUF: empty, all blanks.
-void RESET_ENTRY_BUF();
+void reset_entry_buf();
 
 }  // namespace zamborix

@@ -6,7 +6,7 @@ namespace zamborix {
 
 namespace {
 
-void PAINT_ROW(int16_t row, int16_t attribute) {
+void paint_row(int16_t row, int16_t attribute) {
   for (int16_t column = 0; column < SCREEN_COLUMNS; ++column) {
     SET_CURSOR(column, row);
     PUT_CHAR_ATTR(attribute, ' ');
@@ -16,7 +16,7 @@ void PAINT_ROW(int16_t row, int16_t attribute) {
 // The body runs at least once and tests after it, so counts of 1 or less
 // paint the single starting cell. The arithmetic is done in int so that a
 // column near the int16_t limit cannot wrap onto the screen.
-void PAINT_RUN(int16_t column, int16_t row, int16_t count, int16_t attribute) {
+void paint_run(int16_t column, int16_t row, int16_t count, int16_t attribute) {
   if (row < 0 || row >= SCREEN_ROWS) return;
   int i = 0;
   do {
@@ -33,25 +33,25 @@ void PAINT_RUN(int16_t column, int16_t row, int16_t count, int16_t attribute) {
 
 void PAINT_SCREEN() {
   CLEAR_SCREEN();
-  for (int16_t row = 0; row < SCREEN_ROWS; ++row) PAINT_ROW(row, ATTR_SCREEN);
-  PAINT_ROW(0, ATTR_BAR);
-  PAINT_ROW(1, ATTR_BAR);
-  PAINT_ROW(23, ATTR_BAR);
-  PAINT_ROW(24, ATTR_BAR);
+  for (int16_t row = 0; row < SCREEN_ROWS; ++row) paint_row(row, ATTR_SCREEN);
+  paint_row(0, ATTR_BAR);
+  paint_row(1, ATTR_BAR);
+  paint_row(23, ATTR_BAR);
+  paint_row(24, ATTR_BAR);
   SET_CURSOR(0, 0);
 }
 
 void PAINT_BAR(const int16_t& column, const int16_t& row, const int16_t& count) {
-  PAINT_RUN(column, row, count, ATTR_BAR);
+  paint_run(column, row, count, ATTR_BAR);
 }
 
 void PAINT_HILITE(const int16_t& column, const int16_t& row, const int16_t& count) {
-  PAINT_RUN(column, row, count, ATTR_HILITE);
+  paint_run(column, row, count, ATTR_HILITE);
 }
 
 void PAINT_COMMAND_ROWS() {
-  PAINT_ROW(23, ATTR_BAR);
-  PAINT_ROW(24, ATTR_BAR);
+  paint_row(23, ATTR_BAR);
+  paint_row(24, ATTR_BAR);
 }
 
 }  // namespace zamborix

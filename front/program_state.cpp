@@ -2,7 +2,7 @@
 
 namespace zamborix {
 
-CharVar KEY = MAKE_CHARVAR(1);
+CharVar KEY = make_charvar(1);
 
 float ERP_MAX = 0.0f;
 float DIST_TARGET = 0.0f;
@@ -21,8 +21,8 @@ int16_t CHANNEL = 0;
 int16_t SWITCH = 0;
 int16_t CURVE = 0;
 
-void RESET_PROGRAM_STATE() {
-  KEY = MAKE_CHARVAR(1);
+void reset_program_state() {
+  KEY = make_charvar(1);
   ERP_MAX = 0.0f;
   DIST_TARGET = 0.0f;
   HAAT = 0.0f;

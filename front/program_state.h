@@ -37,6 +37,6 @@ extern int16_t CURVE;    // 0: F(50,50)
 inline constexpr float HAAT_UPPER_BOUND = 1600.0f;
 
 // Program-start values: every real 0, every integer 0, KEY empty and blank.
-void RESET_PROGRAM_STATE();
+void reset_program_state();
 
 }  // namespace zamborix

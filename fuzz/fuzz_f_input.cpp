@@ -26,7 +26,7 @@ constexpr int16_t DECIMALS = 6;
 
 // The reference reading of a plain decimal text in a field of `width`, or
 // false when the text is not plain (then only the general promises hold).
-bool REFERENCE(const uint8_t* text, int length, int width, int& code, double& value) {
+bool reference_conversion(const uint8_t* text, int length, int width, int& code, double& value) {
   bool negative = false;
   bool started = false;  // a digit 1-9 or the point has been read
   bool seen_sign = false;
@@ -66,11 +66,11 @@ bool REFERENCE(const uint8_t* text, int length, int width, int& code, double& va
   return true;
 }
 
-void CHECK_ONE(const uint8_t* text, int16_t length, int16_t width) {
+void check_one(const uint8_t* text, int16_t length, int16_t width) {
   using namespace zamborix;
   const float untouched = -12345.0f;
   float value = untouched;
-  const int16_t code = CONVERT_F_INPUT(text, length, width, DECIMALS, value);
+  const int16_t code = convert_f_input(text, length, width, DECIMALS, value);
   if (code != 0 && code != 210 && code != 211 && code != 212) std::abort();
   if (code != 0 && value != untouched) std::abort();  // a failed conversion writes nothing
   if (code == 0) {
@@ -80,7 +80,7 @@ void CHECK_ONE(const uint8_t* text, int16_t length, int16_t width) {
 
   int expected_code = 0;
   double expected = 0.0;
-  if (!REFERENCE(text, length, width, expected_code, expected)) return;
+  if (!reference_conversion(text, length, width, expected_code, expected)) return;
   if (code != expected_code) std::abort();
   if (code != 0) return;
   // Up to 17 digits accumulated one float step at a time: a few float
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0) std::memcpy(text.get(), data, size);
   const auto length = static_cast<int16_t>(size);
 
-  CHECK_ONE(text.get(), length, 10);
-  if (length > 10) CHECK_ONE(text.get(), length, length);
+  check_one(text.get(), length, 10);
+  if (length > 10) check_one(text.get(), length, length);
   return 0;
 }

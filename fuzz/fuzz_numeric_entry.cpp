@@ -47,18 +47,18 @@ float g_value;
 int16_t g_status;
 bool g_returned;
 
-void ENTER_ONE_NUMBER() {
-  zamborix::RESET_ENTRY_BUF();
+void enter_one_number() {
+  zamborix::reset_entry_buf();
   g_value = g_entry.before;
   g_status = 99;
   g_returned = false;
   zamborix::SET_CURSOR(g_entry.column, 23);
   zamborix::ENTER_NUMBER(g_value, g_entry.lower, g_entry.upper, g_status);
   g_returned = true;
-  zamborix::END_PROGRAM(zamborix::EXIT_NORMAL);
+  zamborix::end_program(zamborix::EXIT_NORMAL);
 }
 
-bool SCREEN_SHOWS_FATAL_REPORT(const std::vector<std::string>& rows) {
+bool screen_shows_fatal_report(const std::vector<std::string>& rows) {
   for (const std::string& row : rows) {
     for (const char* message : FATAL_MESSAGES) {
       if (row.compare(0, std::strlen(message), message) == 0) return true;
@@ -77,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   keys += '\r';
 
   ScriptedDevice device(keys);
-  const int status = RUN_SCRIPTED(device, ENTER_ONE_NUMBER);
-  const TextScreen& screen = SCREEN();
+  const int status = run_scripted(device, enter_one_number);
+  const TextScreen& screen = text_screen();
   if (screen.cursor_column < 0 || screen.cursor_column >= SCREEN_COLUMNS ||
       screen.cursor_row < 0 || screen.cursor_row >= SCREEN_ROWS) {
     std::abort();
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!g_returned) {
     // Only a fatal report may stop the entry early, and it stays readable.
     if (status != EXIT_FATAL_ERROR) std::abort();
-    if (!SCREEN_SHOWS_FATAL_REPORT(device.screens().back())) std::abort();
+    if (!screen_shows_fatal_report(device.screens().back())) std::abort();
     return 0;
   }
   if (status != EXIT_NORMAL) std::abort();

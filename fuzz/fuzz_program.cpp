@@ -30,23 +30,23 @@ constexpr int MOST_LINES = 32;
 // stages a dozen each.
 constexpr int32_t MOST_EVALUATIONS = 2000;
 
-bool CURSOR_INSIDE(const zamborix::TextScreen& screen) {
+bool cursor_inside(const zamborix::TextScreen& screen) {
   return screen.cursor_column >= 0 && screen.cursor_column < SCREEN_COLUMNS &&
          screen.cursor_row >= 0 && screen.cursor_row < SCREEN_ROWS;
 }
 
 // The attributes the program paints: cleared, ground, alert, bar, hilite.
-bool KNOWN_ATTRIBUTE(uint8_t attribute) {
+bool known_attribute(uint8_t attribute) {
   return attribute == 7 || attribute == 30 || attribute == 64 || attribute == 112 ||
          attribute == 116;
 }
 
-void CHECK_SCREEN() {
-  const zamborix::TextScreen& screen = zamborix::SCREEN();
-  if (!CURSOR_INSIDE(screen)) std::abort();
+void check_screen() {
+  const zamborix::TextScreen& screen = zamborix::text_screen();
+  if (!cursor_inside(screen)) std::abort();
   for (int row = 0; row < SCREEN_ROWS; ++row) {
     for (int column = 0; column < SCREEN_COLUMNS; ++column) {
-      if (!KNOWN_ATTRIBUTE(screen.cell[row][column].attribute)) std::abort();
+      if (!known_attribute(screen.cell[row][column].attribute)) std::abort();
     }
   }
 }
@@ -56,19 +56,19 @@ class CheckingDevice final : public zamborix::ScriptedDevice {
  public:
   using ScriptedDevice::ScriptedDevice;
   void present() override {
-    CHECK_SCREEN();
-    if (zamborix::LAST_SEARCH_EVALUATIONS() > MOST_EVALUATIONS) std::abort();
+    check_screen();
+    if (zamborix::last_search_evaluations() > MOST_EVALUATIONS) std::abort();
     ScriptedDevice::present();
   }
   [[noreturn]] void end(int status) override {
-    CHECK_SCREEN();
+    check_screen();
     ScriptedDevice::end(status);
   }
 };
 
-void RUN() { zamborix::RUN_ZAMBORIX(); }
+void run_keys() { zamborix::run_zamborix(); }
 
-bool ROW_STARTS_WITH(const std::string& row, const char* text) {
+bool row_starts_with(const std::string& row, const char* text) {
   return row.compare(0, std::char_traits<char>::length(text), text) == 0;
 }
 
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (data[used] == '\r' || data[used] == '\n') ++lines;
   }
   CheckingDevice device(std::string(reinterpret_cast<const char*>(data), used));
-  const int status = RUN_SCRIPTED(device, RUN);
+  const int status = run_scripted(device, run_keys);
   if (status != EXIT_NORMAL && status != EXIT_FATAL_ERROR) std::abort();
 
   const auto& screens = device.screens();
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (row.size() != static_cast<size_t>(SCREEN_COLUMNS)) std::abort();
     }
   }
-  const TextScreen& screen = SCREEN();
+  const TextScreen& screen = text_screen();
   if (status == EXIT_NORMAL) {
     // Only Q ends normally: the screen is cleared, the cursor at (0,0).
     for (int row = 0; row < SCREEN_ROWS; ++row) {
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     bool footer = false;
     for (const std::string& row : screens.back()) {
-      footer = footer || ROW_STARTS_WITH(row, "**** END RUNTIME ERROR INFORMATION.");
+      footer = footer || row_starts_with(row, "**** END RUNTIME ERROR INFORMATION.");
     }
     if (!footer) std::abort();
   }

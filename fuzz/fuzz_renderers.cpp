@@ -20,7 +20,7 @@ constexpr int GUARD = 16;
 constexpr int WIDEST = 64;
 constexpr char FILL_BYTE = '\x7f';
 
-bool ALL_OF(const char* field, int width, char c) {
+bool all_of(const char* field, int width, char c) {
   for (int i = 0; i < width; ++i) {
     if (field[i] != c) return false;
   }
@@ -29,7 +29,7 @@ bool ALL_OF(const char* field, int width, char c) {
 
 // Reads blanks, an optional "-", digits, "." and exactly `decimals` digits
 // covering the whole field; false when the field is not of that form.
-bool PARSE_FIXED(const char* field, int width, int decimals, double& value, bool& negative,
+bool parse_fixed(const char* field, int width, int decimals, double& value, bool& negative,
                  int& integer_digits) {
   int i = 0;
   while (i < width && field[i] == ' ') ++i;
@@ -55,19 +55,19 @@ bool PARSE_FIXED(const char* field, int width, int decimals, double& value, bool
 
 // Float digit extraction is good to about six significant digits; the
 // places behind that are whatever the float arithmetic leaves.
-bool CLOSE(double shown, double x, double half_unit) {
+bool close_enough(double shown, double x, double half_unit) {
   return std::fabs(shown - x) <= half_unit * 1.0001 + 1e-5 * std::fabs(x) + 1e-300;
 }
 
-void CHECK_F(float x, int width, int decimals, const char* field) {
+void check_f(float x, int width, int decimals, const char* field) {
   if (width <= 0) return;
   const int d = decimals < 0 ? 0 : decimals;
   if (std::isnan(x)) {
-    if (!ALL_OF(field, width, '?')) std::abort();
+    if (!all_of(field, width, '?')) std::abort();
     return;
   }
   if (std::isinf(x)) {
-    if (!ALL_OF(field, width, x > 0 ? '+' : '-')) std::abort();
+    if (!all_of(field, width, x > 0 ? '+' : '-')) std::abort();
     return;
   }
   const double m = std::fabs(static_cast<double>(x));
@@ -75,7 +75,7 @@ void CHECK_F(float x, int width, int decimals, const char* field) {
     // The small-value rule: "0." at the right, no sign; a field of one
     // cannot hold it.
     if (width < 2) {
-      if (!ALL_OF(field, width, '*')) std::abort();
+      if (!all_of(field, width, '*')) std::abort();
       return;
     }
     for (int i = 0; i < width - 2; ++i) {
@@ -85,7 +85,7 @@ void CHECK_F(float x, int width, int decimals, const char* field) {
     return;
   }
   const bool negative_value = std::signbit(x) && x != 0.0f;
-  if (ALL_OF(field, width, '*')) {
+  if (all_of(field, width, '*')) {
     // Too narrow: the sign, the integer digits, the point and d decimals
     // must really need more than the width (give or take a rounding carry).
     const double needed_integer = std::floor(std::log10(m + 0.5 * std::pow(10.0, -d))) + 1.0;
@@ -97,35 +97,35 @@ void CHECK_F(float x, int width, int decimals, const char* field) {
   double shown = 0.0;
   bool negative = false;
   int integer_digits = 0;
-  if (!PARSE_FIXED(field, width, d, shown, negative, integer_digits)) std::abort();
+  if (!parse_fixed(field, width, d, shown, negative, integer_digits)) std::abort();
   if (negative != negative_value) std::abort();
   // No zero before the point of a value below 1: a leading digit is never 0.
   if (integer_digits > 0 && field[width - d - 1 - integer_digits] == '0') std::abort();
-  if (!CLOSE(shown, static_cast<double>(x), 0.5 * std::pow(10.0, -d))) std::abort();
+  if (!close_enough(shown, static_cast<double>(x), 0.5 * std::pow(10.0, -d))) std::abort();
 }
 
-void CHECK_E(float x, int width, int decimals, const char* field) {
+void check_e(float x, int width, int decimals, const char* field) {
   if (width <= 0) return;
   const int d = decimals < 0 ? 0 : decimals;
   if (std::isnan(x)) {
-    if (!ALL_OF(field, width, '?')) std::abort();
+    if (!all_of(field, width, '?')) std::abort();
     return;
   }
   if (std::isinf(x)) {
-    if (!ALL_OF(field, width, x > 0 ? '+' : '-')) std::abort();
+    if (!all_of(field, width, x > 0 ? '+' : '-')) std::abort();
     return;
   }
   const bool negative_value = std::signbit(x) && x != 0.0f;
   const int needed = 5 + (negative_value ? 1 : 0) + 1 + d;
   if (needed > width) {
-    if (!ALL_OF(field, width, '*')) std::abort();
+    if (!all_of(field, width, '*')) std::abort();
     return;
   }
   // Mantissa part, "E", then the exponent in four columns.
   double mantissa = 0.0;
   bool negative = false;
   int integer_digits = 0;
-  if (!PARSE_FIXED(field, width - 5, d, mantissa, negative, integer_digits)) std::abort();
+  if (!parse_fixed(field, width - 5, d, mantissa, negative, integer_digits)) std::abort();
   if (integer_digits != 0 || negative != negative_value) std::abort();
   if (field[width - 5] != 'E') std::abort();
   int i = width - 4;
@@ -148,16 +148,16 @@ void CHECK_E(float x, int width, int decimals, const char* field) {
   // A rounded mantissa in [0.1, 1) times its power of ten is the value.
   if (std::fabs(mantissa) < 0.1) std::abort();
   const double shown = mantissa * std::pow(10.0, exponent);
-  if (!CLOSE(shown, static_cast<double>(x), 0.5 * std::pow(10.0, exponent - d))) std::abort();
+  if (!close_enough(shown, static_cast<double>(x), 0.5 * std::pow(10.0, exponent - d))) std::abort();
 }
 
-void CHECK_I(int16_t value, int width, const char* field) {
+void check_i(int16_t value, int width, const char* field) {
   if (width <= 0) return;
   int digits = 0;
   for (int v = value < 0 ? -value : value; digits == 0 || v > 0; v /= 10) ++digits;
   const int needed = digits + (value < 0 ? 1 : 0);
   if (needed > width) {
-    if (!ALL_OF(field, width, '*')) std::abort();
+    if (!all_of(field, width, '*')) std::abort();
     return;
   }
   int i = 0;
@@ -191,9 +191,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char* field = buffer + GUARD;
     const auto w = static_cast<int16_t>(width);
     const auto d = static_cast<int16_t>(decimals);
-    if (kind == 0) RENDER_F(x, w, d, field);
-    if (kind == 1) RENDER_E(x, w, d, field);
-    if (kind == 2) RENDER_I(integer, w, field);
+    if (kind == 0) render_f(x, w, d, field);
+    if (kind == 1) render_e(x, w, d, field);
+    if (kind == 2) render_i(integer, w, field);
     const int written = width > 0 ? width : 0;
     for (int i = 0; i < GUARD; ++i) {
       if (buffer[i] != FILL_BYTE || field[written + i] != FILL_BYTE) std::abort();
@@ -201,9 +201,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < written; ++i) {
       if (field[i] < 32 || field[i] > 126) std::abort();
     }
-    if (kind == 0) CHECK_F(x, width, decimals, field);
-    if (kind == 1) CHECK_E(x, width, decimals, field);
-    if (kind == 2) CHECK_I(integer, width, field);
+    if (kind == 0) check_f(x, width, decimals, field);
+    if (kind == 1) check_e(x, width, decimals, field);
+    if (kind == 2) check_i(integer, width, field);
   }
   return 0;
 }

@@ -8,8 +8,8 @@
 // its lower-left corner. An entry that a build leaves unwritten is stale
 // and is never read for the result.
 //
-// BUILD_FRAME builds the frame of a grid cell from the grid alone.
-// SLIDE_FRAME_RIGHT turns the frame of cell (i-1, j) into that of (i, j):
+// build_frame builds the frame of a grid cell from the grid alone.
+// slide_frame_right turns the frame of cell (i-1, j) into that of (i, j):
 // the two cells share four of their five x-intervals on each row, the whole
 // grid column i-1 and the two nodes on it, and each of those quantities is
 // formed from the same operands by the same operations in both cells, so
@@ -53,23 +53,23 @@ struct CellFrame {
 };
 
 // Z(i, j) of an LX-column grid stored distance index fastest, i, j from 1.
-inline float GRID_VALUE(const float* Z, int LX, int i, int j) {
+inline float grid_value(const float* Z, int LX, int i, int j) {
   return Z[(i - 1) + (j - 1) * LX];
 }
 
 // The next term 2a - b of a sequence that goes on linearly from b to a.
 // The doubling is exact, so this is the value of (a + a) - b.
-inline float EXTEND_LINEARLY(float a, float b) { return (2.0f * a) - b; }
+inline float extend_linearly(float a, float b) { return (2.0f * a) - b; }
 
 // The frame of grid cell (i, j), 2 <= i <= LX, 2 <= j <= LY, of the grid X
 // (LX lines), Y (LY lines), Z (x index fastest); virtual frame intervals
 // beyond the grid get linearly continued slopes. Reads only the grid.
-void BUILD_FRAME(CellFrame& F, const float* X, const float* Y, const float* Z, int LX, int LY,
+void build_frame(CellFrame& F, const float* X, const float* Y, const float* Z, int LX, int LY,
                  int i, int j);
 
-// F holds the frame of cell (i-1, j), as BUILD_FRAME or this routine left
+// F holds the frame of cell (i-1, j), as build_frame or this routine left
 // it, 3 <= i <= LX; afterwards it holds the frame of cell (i, j).
-void SLIDE_FRAME_RIGHT(CellFrame& F, const float* X, const float* Z, int LX, int LY, int i,
+void slide_frame_right(CellFrame& F, const float* X, const float* Z, int LX, int LY, int i,
                        int j);
 
 }  // namespace zamborix

@@ -4,7 +4,7 @@
 // IX = 1 means u < X(1) and IX = LX+1 means u >= X(LX). With LX = 2 every
 // coordinate is in cell 2. A coordinate on an inner grid line X(m) belongs
 // to cell m+1. A NaN coordinate compares false everywhere; the bisection
-// then ends in cell 2, and so does LOCATE_CELL_NEAR.
+// then ends in cell 2, and so does locate_cell_near.
 //
 // X must hold LX >= 2 strictly increasing values (ITPLBV checks this first);
 // no index outside X(1)..X(LX) is ever read, whatever u is.
@@ -13,7 +13,7 @@
 namespace zamborix {
 
 // The defining rule: a fresh bisection.
-inline int LOCATE_CELL(float u, const float* X, int LX) {
+inline int locate_cell(float u, const float* X, int LX) {
   if (LX == 2) return 2;
   if (u >= X[LX - 1]) return LX + 1;
   if (u < X[0]) return 1;
@@ -30,11 +30,11 @@ inline int LOCATE_CELL(float u, const float* X, int LX) {
   return hi;
 }
 
-// The same cell as LOCATE_CELL for every u, found by walking from the cell
+// The same cell as locate_cell for every u, found by walking from the cell
 // `start` (any int; it is clamped into 2..LX). For sorted points starting
 // from the previous point's cell this costs a comparison or two instead of
 // a bisection.
-inline int LOCATE_CELL_NEAR(float u, const float* X, int LX, int start) {
+inline int locate_cell_near(float u, const float* X, int LX, int start) {
   if (LX == 2) return 2;
   if (u >= X[LX - 1]) return LX + 1;
   if (u < X[0]) return 1;

@@ -231,7 +231,7 @@ namespace {
 // Turns one stored table (distance by distance) into ITPLBV's order
 // (distance index fastest).
 template <int LX>
-constexpr void TRANSPOSE_GRID(const float (&stored)[LX * HAAT13_COUNT],
+constexpr void transpose_grid(const float (&stored)[LX * HAAT13_COUNT],
                               float (&working)[LX * HAAT13_COUNT]) {
   for (int i = 0; i < LX; ++i) {
     for (int j = 0; j < HAAT13_COUNT; ++j) {
@@ -240,19 +240,19 @@ constexpr void TRANSPOSE_GRID(const float (&stored)[LX * HAAT13_COUNT],
   }
 }
 
-constexpr WorkingGrids BUILD_WORKING_GRID_IMAGE() {
+constexpr WorkingGrids build_working_grid_image() {
   WorkingGrids image{};
-  TRANSPOSE_GRID<DIST25_COUNT>(LOWVHF_FM_F5050, image.LOWVHF_FM_F5050);
-  TRANSPOSE_GRID<DIST30_COUNT>(LOWVHF_FM_F5010, image.LOWVHF_FM_F5010);
-  TRANSPOSE_GRID<DIST25_COUNT>(HIGHVHF_F5050, image.HIGHVHF_F5050);
-  TRANSPOSE_GRID<DIST30_COUNT>(HIGHVHF_F5010, image.HIGHVHF_F5010);
-  TRANSPOSE_GRID<DIST25_COUNT>(UHF_F5050, image.UHF_F5050);
-  TRANSPOSE_GRID<DIST30_COUNT>(UHF_F5010, image.UHF_F5010);
+  transpose_grid<DIST25_COUNT>(LOWVHF_FM_F5050, image.LOWVHF_FM_F5050);
+  transpose_grid<DIST30_COUNT>(LOWVHF_FM_F5010, image.LOWVHF_FM_F5010);
+  transpose_grid<DIST25_COUNT>(HIGHVHF_F5050, image.HIGHVHF_F5050);
+  transpose_grid<DIST30_COUNT>(HIGHVHF_F5010, image.HIGHVHF_F5010);
+  transpose_grid<DIST25_COUNT>(UHF_F5050, image.UHF_F5050);
+  transpose_grid<DIST30_COUNT>(UHF_F5010, image.UHF_F5010);
   return image;
 }
 
 }  // namespace
 
-constexpr WorkingGrids WORKING_GRID_IMAGE = BUILD_WORKING_GRID_IMAGE();
+constexpr WorkingGrids WORKING_GRID_IMAGE = build_working_grid_image();
 
 }  // namespace zamborix

@@ -1,6 +1,6 @@
 // The step that lets ITPLBV answer for points outside its grid.
 //
-// EXTRAPOLATE_FRAME turns the frame ITPLBV built for the border cell (i, j)
+// extrapolate_frame turns the frame ITPLBV built for the border cell (i, j)
 // into the frame of the virtual cell one grid line beyond the border: the x
 // step when IX = 1 or LX+1, then the y step when IY = 1 or LY+1, then for a
 // point beyond a corner the corner rule. Afterwards XC, YC, ZC, RX[3],
@@ -17,7 +17,7 @@
 
 namespace zamborix {
 
-void EXTRAPOLATE_FRAME(CellFrame& F, int IX, int IY, int LX, int LY, const float* X,
+void extrapolate_frame(CellFrame& F, int IX, int IY, int LX, int LY, const float* X,
                        const float* Y, const float* Z, int j);
 
 }  // namespace zamborix

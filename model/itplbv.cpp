@@ -33,11 +33,11 @@ struct CellPolynomial {
 // built in this call; a virtual cell beyond a border is formed in VIRTUAL,
 // so that BASE stays the grid cell's own frame for the next cell. Nothing
 // in it carries from one call to the next.
-CellFrame BASE;
-CellFrame VIRTUAL;
-CellPolynomial POLYNOMIAL;
+CellFrame base_frame;
+CellFrame virtual_frame;
+CellPolynomial polynomial;
 
-void WRITE_SUMMARY(int16_t LX, int16_t LY, int16_t N) {
+void write_summary(int16_t LX, int16_t LY, int16_t N) {
   WRITE_RECORD(
       "( 7H   LX =, I6, 10X, 4HLY =, I6, 10X, 3HN =, I7 /        15H ERROR DETECTED, "
       "20HIN ROUTINE    ITPLBV )",
@@ -46,20 +46,20 @@ void WRITE_SUMMARY(int16_t LX, int16_t LY, int16_t N) {
 
 // The console is the one output unit of this program; messages meant for
 // any unit IU are written there.
-bool ARGUMENTS_PASS(int16_t LX, int16_t LY, const float* X, const float* Y, int16_t N) {
+bool arguments_pass(int16_t LX, int16_t LY, const float* X, const float* Y, int16_t N) {
   if (LX < 2) {
     WRITE_RECORD("( 1X / 22H       LX = 1 OR LESS. / )");
-    WRITE_SUMMARY(LX, LY, N);
+    write_summary(LX, LY, N);
     return false;
   }
   if (LY < 2) {
     WRITE_RECORD("( 1X / 22H       LY = 1 OR LESS. / )");
-    WRITE_SUMMARY(LX, LY, N);
+    write_summary(LX, LY, N);
     return false;
   }
   if (N < 1) {
     WRITE_RECORD("( 1X / 21H       N = 0 OR LESS. / )");
-    WRITE_SUMMARY(LX, LY, N);
+    write_summary(LX, LY, N);
     return false;
   }
   // A step that is neither downward-negative nor zero (positive or NaN)
@@ -74,7 +74,7 @@ bool ARGUMENTS_PASS(int16_t LX, int16_t LY, const float* X, const float* Y, int1
     }
     WRITE_RECORD("( 7H   IX =, I6, 10X, 7HX(IX) =, E12.3 )",
                  {static_cast<int16_t>(k), X[k - 1]});
-    WRITE_SUMMARY(LX, LY, N);
+    write_summary(LX, LY, N);
     return false;
   }
   for (int k = 2; k <= LY; ++k) {
@@ -87,7 +87,7 @@ bool ARGUMENTS_PASS(int16_t LX, int16_t LY, const float* X, const float* Y, int1
     }
     WRITE_RECORD("( 7H   IY =, I6, 10X, 7HY(IY) =, E12.3 )",
                  {static_cast<int16_t>(k), Y[k - 1]});
-    WRITE_SUMMARY(LX, LY, N);
+    write_summary(LX, LY, N);
     return false;
   }
   return true;
@@ -96,7 +96,7 @@ bool ARGUMENTS_PASS(int16_t LX, int16_t LY, const float* X, const float* Y, int1
 // Everything of a frame that the extension beyond the grid reads or
 // changes (all but the Akima weights), array by array: a few small copies
 // of fixed size rather than one block move of the whole frame.
-void COPY_FOR_EXTENSION(const CellFrame& from, CellFrame& to) {
+void copy_for_extension(const CellFrame& from, CellFrame& to) {
   std::memcpy(to.RX, from.RX, sizeof to.RX);
   std::memcpy(to.RY, from.RY, sizeof to.RY);
   std::memcpy(to.SX, from.SX, sizeof to.SX);
@@ -111,7 +111,7 @@ void COPY_FOR_EXTENSION(const CellFrame& from, CellFrame& to) {
 }
 
 // The bicubic of the (possibly virtual) cell described by the frame.
-void FORM_COEFFICIENTS(const CellFrame& F, CellPolynomial& P) {
+void form_coefficients(const CellFrame& F, CellPolynomial& P) {
   const float z0 = F.ZC;
   const float sx = F.SX[3][1];
   const float sy = F.SY[1][3];
@@ -163,18 +163,18 @@ void FORM_COEFFICIENTS(const CellFrame& F, CellPolynomial& P) {
   P.C[3][3] = (((td + te) + te) * rx2) * ry2;
 }
 
-// The range of coordinates that LOCATE_CELL puts in cell `index` of an
+// The range of coordinates that locate_cell puts in cell `index` of an
 // axis: [lo, hi). Cell 1 is open to -infinity and cell LX+1 to +infinity;
 // with LX = 2 the one cell takes everything. An infinite coordinate at the
 // open end, or a NaN, falls outside and takes the full location instead.
-void CELL_RANGE(const float* X, int LX, int index, float& lo, float& hi) {
+void cell_range(const float* X, int LX, int index, float& lo, float& hi) {
   constexpr float INFINITE = std::numeric_limits<float>::infinity();
   lo = (LX == 2 || index == 1) ? -INFINITE : X[index - 2];
   hi = (LX == 2 || index == LX + 1) ? INFINITE : X[index - 1];
 }
 
 // The v-part of the evaluation: Qp = Cp0 + dv*(Cp1 + dv*(Cp2 + dv*Cp3)).
-void HEIGHT_TERMS(const CellPolynomial& P, float v, float (&Q)[4]) {
+void height_terms(const CellPolynomial& P, float v, float (&Q)[4]) {
   const float dv = v - P.YC;
   for (int p = 0; p < 4; ++p) {
     Q[p] = P.C[p][0] + (dv * (P.C[p][1] + (dv * (P.C[p][2] + (dv * P.C[p][3])))));
@@ -185,7 +185,7 @@ void HEIGHT_TERMS(const CellPolynomial& P, float v, float (&Q)[4]) {
 // points that share the height terms Q. The points are independent of each
 // other, so the compiler may form several at once; each is still the same
 // float operations in the same order.
-void EVALUATE_RUN(const float (&Q)[4], float XC, const float* U, float* W, int count) {
+void evaluate_run(const float (&Q)[4], float XC, const float* U, float* W, int count) {
   const float q0 = Q[0];
   const float q1 = Q[1];
   const float q2 = Q[2];
@@ -196,15 +196,15 @@ void EVALUATE_RUN(const float (&Q)[4], float XC, const float* U, float* W, int c
   }
 }
 
-inline uint32_t BITS_OF(float x) { return std::bit_cast<uint32_t>(x); }
+inline uint32_t bits_of(float x) { return std::bit_cast<uint32_t>(x); }
 
 }  // namespace
 
 void ITPLBV(const int16_t& IU, const int16_t& LX, const int16_t& LY, const float* X,
             const float* Y, const float* Z, const int16_t& N, const float* U, const float* V,
             float* W) {
-  (void)IU;  // the console is the program's only unit; see ARGUMENTS_PASS
-  if (!ARGUMENTS_PASS(LX, LY, X, Y, N)) return;
+  (void)IU;  // the console is the program's only unit; see arguments_pass
+  if (!arguments_pass(LX, LY, X, Y, N)) return;
   // Cell indices run to LX+1, so they are kept in int: LX may be 32767.
   const int lx = LX;
   const int ly = LY;
@@ -212,7 +212,7 @@ void ITPLBV(const int16_t& IU, const int16_t& LX, const int16_t& LY, const float
   int IXPREV = 0;
   int IYPREV = 0;
   // Coordinates of the cell in use: a point with xlo <= u < xhi and
-  // ylo <= v < yhi is in that cell, exactly as LOCATE_CELL would place it.
+  // ylo <= v < yhi is in that cell, exactly as locate_cell would place it.
   // Empty before the first point.
   float xlo = std::numeric_limits<float>::infinity();
   float xhi = -xlo;
@@ -236,8 +236,8 @@ void ITPLBV(const int16_t& IU, const int16_t& LX, const int16_t& LY, const float
     if (!(u >= xlo && u < xhi && v >= ylo && v < yhi)) {
       // Starting from the previous cell finds the bisection's cell in a
       // step or two for a sorted sweep, and the same cell for any point.
-      const int IX = LOCATE_CELL_NEAR(u, X, lx, IXPREV);
-      const int IY = LOCATE_CELL_NEAR(v, Y, ly, IYPREV);
+      const int IX = locate_cell_near(u, X, lx, IXPREV);
+      const int IY = locate_cell_near(v, Y, ly, IYPREV);
       if (IX != IXPREV || IY != IYPREV) {
         IXPREV = IX;
         IYPREV = IY;
@@ -247,35 +247,35 @@ void ITPLBV(const int16_t& IU, const int16_t& LX, const int16_t& LY, const float
         // frame, and a sweep to the right meets the cells of a row in turn.
         if (i != base_i || j != base_j) {
           if (j == base_j && i == base_i + 1) {
-            SLIDE_FRAME_RIGHT(BASE, X, Z, lx, ly, i, j);
+            slide_frame_right(base_frame, X, Z, lx, ly, i, j);
           } else {
-            BUILD_FRAME(BASE, X, Y, Z, lx, ly, i, j);
+            build_frame(base_frame, X, Y, Z, lx, ly, i, j);
           }
           base_i = i;
           base_j = j;
         }
         if (IX == 1 || IX == lx + 1 || IY == 1 || IY == ly + 1) {
-          COPY_FOR_EXTENSION(BASE, VIRTUAL);
-          EXTRAPOLATE_FRAME(VIRTUAL, IX, IY, lx, ly, X, Y, Z, j);
-          FORM_COEFFICIENTS(VIRTUAL, POLYNOMIAL);
+          copy_for_extension(base_frame, virtual_frame);
+          extrapolate_frame(virtual_frame, IX, IY, lx, ly, X, Y, Z, j);
+          form_coefficients(virtual_frame, polynomial);
         } else {
-          FORM_COEFFICIENTS(BASE, POLYNOMIAL);
+          form_coefficients(base_frame, polynomial);
         }
-        CELL_RANGE(X, lx, IX, xlo, xhi);
-        CELL_RANGE(Y, ly, IY, ylo, yhi);
+        cell_range(X, lx, IX, xlo, xhi);
+        cell_range(Y, ly, IY, ylo, yhi);
         q_valid = false;
       }
     }
-    if (!q_valid || BITS_OF(v) != q_height) {
-      HEIGHT_TERMS(POLYNOMIAL, v, Q);
-      q_height = BITS_OF(v);
+    if (!q_valid || bits_of(v) != q_height) {
+      height_terms(polynomial, v, Q);
+      q_height = bits_of(v);
       q_valid = true;
     }
     // Point k and the rest of its run in this cell at this height, then
     // the whole run evaluated in one plain loop.
     int end = k + 1;
-    while (end < n && U[end] >= xlo && U[end] < xhi && BITS_OF(V[end]) == q_height) ++end;
-    EVALUATE_RUN(Q, POLYNOMIAL.XC, U + k, W + k, end - k);
+    while (end < n && U[end] >= xlo && U[end] < xhi && bits_of(V[end]) == q_height) ++end;
+    evaluate_run(Q, polynomial.XC, U + k, W + k, end - k);
     k = end;
   }
 }

@@ -33,11 +33,11 @@ struct EvaluatorStorage {
   float V[SWEEP_POINTS];  // query heights, m
   float W[SWEEP_POINTS];  // results, dBu
 };
-EvaluatorStorage WORK;
+EvaluatorStorage work;
 
 enum ChannelGroup { LOW_VHF_FM, HIGH_VHF, UHF, NO_GROUP };
 
-ChannelGroup GROUP_OF(int16_t channel) {
+ChannelGroup group_of(int16_t channel) {
   if ((channel >= 2 && channel <= 6) || (channel >= 200 && channel <= 300)) return LOW_VHF_FM;
   if (channel >= 7 && channel <= 13) return HIGH_VHF;
   if (channel >= 14 && channel <= 83) return UHF;
@@ -51,83 +51,83 @@ struct GridInUse {
   const float* Z;
 };
 
-GridInUse GRID_OF(ChannelGroup group, int16_t curve) {
+GridInUse grid_of(ChannelGroup group, int16_t curve) {
   if (curve == 0) {
-    const float* Z = group == LOW_VHF_FM ? WORK.grids.LOWVHF_FM_F5050
-                     : group == HIGH_VHF ? WORK.grids.HIGHVHF_F5050
-                                         : WORK.grids.UHF_F5050;
+    const float* Z = group == LOW_VHF_FM ? work.grids.LOWVHF_FM_F5050
+                     : group == HIGH_VHF ? work.grids.HIGHVHF_F5050
+                                         : work.grids.UHF_F5050;
     return {DIST25_COUNT, DIST25, Z};
   }
-  const float* Z = group == LOW_VHF_FM ? WORK.grids.LOWVHF_FM_F5010
-                   : group == HIGH_VHF ? WORK.grids.HIGHVHF_F5010
-                                       : WORK.grids.UHF_F5010;
+  const float* Z = group == LOW_VHF_FM ? work.grids.LOWVHF_FM_F5010
+                   : group == HIGH_VHF ? work.grids.HIGHVHF_F5010
+                                       : work.grids.UHF_F5010;
   return {DIST30_COUNT, DIST30, Z};
 }
 
 // Element (i, j) of each working grid = stored element (i-1)*13 + j. The
 // image holds exactly that, transposed at compile time, so one block copy
 // gives the same grids as an element-by-element refill.
-void REFILL_WORKING_GRIDS() { WORK.grids = WORKING_GRID_IMAGE; }
+void refill_working_grids() { work.grids = WORKING_GRID_IMAGE; }
 
 // W(k) = curve value at (U(k), V(k)) + dBk for the `count` samples from
 // index `first` (0-based) of the distance window.
-void FORM_SAMPLES(const GridInUse& grid, int first, int count, float dbk) {
+void form_samples(const GridInUse& grid, int first, int count, float dbk) {
   const int16_t unit = 1;
   const int16_t ly = HAAT13_COUNT;
   const int16_t points = static_cast<int16_t>(count);
-  ITPLBV(unit, grid.LX, ly, grid.X, HAAT13, grid.Z, points, WORK.U + first, WORK.V + first,
-         WORK.W + first);
-  for (int k = first; k < first + count; ++k) WORK.W[k] = WORK.W[k] + dbk;
+  ITPLBV(unit, grid.LX, ly, grid.X, HAAT13, grid.Z, points, work.U + first, work.V + first,
+         work.W + first);
+  for (int k = first; k < first + count; ++k) work.W[k] = work.W[k] + dbk;
 }
 
-void FIELD_AT_DISTANCE(ChannelGroup group, int16_t CURVE, float dbk, float haat,
+void field_at_distance(ChannelGroup group, int16_t CURVE, float dbk, float haat,
                        float DISTANCE, float& FIELD, int16_t& STATUS) {
   if (DISTANCE < FREE_SPACE_LIMIT_KM) {
-    FIELD = (106.92f - (20.0f * COMMON_LOG(DISTANCE, "TVFMFS, free-space field"))) + dbk;
+    FIELD = (106.92f - (20.0f * common_log(DISTANCE, "TVFMFS, free-space field"))) + dbk;
     STATUS = 1;
     return;
   }
   if ((CURVE == 0 && DISTANCE > 300.0f) || (CURVE == 1 && DISTANCE > 500.0f)) STATUS = 2;
-  WORK.U[0] = DISTANCE;
-  WORK.V[0] = haat;
+  work.U[0] = DISTANCE;
+  work.V[0] = haat;
   const int16_t grid_curve = (CURVE == 1 && DISTANCE >= F5010_FROM_KM) ? 1 : 0;
-  FORM_SAMPLES(GRID_OF(group, grid_curve), 0, 1, dbk);
-  FIELD = WORK.W[0];
+  form_samples(grid_of(group, grid_curve), 0, 1, dbk);
+  FIELD = work.W[0];
 }
 
-void DISTANCE_TO_FIELD(ChannelGroup group, int16_t CURVE, float ERP, float dbk, float haat,
+void distance_to_field(ChannelGroup group, int16_t CURVE, float ERP, float dbk, float haat,
                        float FIELD, float& DISTANCE, int16_t& STATUS) {
   int16_t c = CURVE;
-  for (int k = 0; k < SWEEP_POINTS; ++k) WORK.V[k] = haat;
+  for (int k = 0; k < SWEEP_POINTS; ++k) work.V[k] = haat;
   for (;;) {  // once per curve in use: at most twice, F(50,10) then F(50,50)
     const float origin = c == 0 ? 1.5f : 15.0f;
     const float limit = c == 0 ? 300.0f : 500.0f;
     for (int k = 0; k < SWEEP_POINTS; ++k) {
-      WORK.U[k] = origin + (static_cast<float>(k) * SWEEP_STEP_KM);
+      work.U[k] = origin + (static_cast<float>(k) * SWEEP_STEP_KM);
     }
-    const GridInUse grid = GRID_OF(group, c);
+    const GridInUse grid = grid_of(group, c);
     bool restart = false;
     for (;;) {  // once per window; U(1) grows by 100 km each time
       // The decision reads W(1), then W(201), then the samples in order up
       // to the first crossing, and nothing beyond it; only those samples are
       // formed. ITPLBV gives each point the same value whichever points
       // share its call, so this changes no result.
-      FORM_SAMPLES(grid, 0, 1, dbk);
-      if (FIELD >= WORK.W[0]) {
+      form_samples(grid, 0, 1, dbk);
+      if (FIELD >= work.W[0]) {
         if (c == 1) {
           c = 0;
           restart = true;
           break;
         }
-        const float E = 1.0E-6f * REAL_POWER(10.0f, FIELD / 20.0f, "TVFMFS, free-space field");
-        DISTANCE = (0.007014271f * SQUARE_ROOT(1000.0f * ERP, "TVFMFS, free-space distance")) / E;
+        const float E = 1.0E-6f * real_power(10.0f, FIELD / 20.0f, "TVFMFS, free-space field");
+        DISTANCE = (0.007014271f * square_root(1000.0f * ERP, "TVFMFS, free-space distance")) / E;
         STATUS = 1;
         return;
       }
-      FORM_SAMPLES(grid, SWEEP_POINTS - 1, 1, dbk);
-      if (FIELD < WORK.W[SWEEP_POINTS - 1]) {
-        for (int k = 0; k < SWEEP_POINTS; ++k) WORK.U[k] = WORK.U[k] + WINDOW_SHIFT_KM;
-        if (WORK.U[0] < limit) continue;
+      form_samples(grid, SWEEP_POINTS - 1, 1, dbk);
+      if (FIELD < work.W[SWEEP_POINTS - 1]) {
+        for (int k = 0; k < SWEEP_POINTS; ++k) work.U[k] = work.U[k] + WINDOW_SHIFT_KM;
+        if (work.U[0] < limit) continue;
         STATUS = 2;
         DISTANCE = 0.0f;
         return;
@@ -137,13 +137,13 @@ void DISTANCE_TO_FIELD(ChannelGroup group, int16_t CURVE, float ERP, float dbk, 
         if (k == formed && k < SWEEP_POINTS - 1) {
           const int rest = (SWEEP_POINTS - 1) - k;
           const int count = rest < SCAN_BLOCK ? rest : SCAN_BLOCK;
-          FORM_SAMPLES(grid, k, count, dbk);
+          form_samples(grid, k, count, dbk);
           formed = k + count;
         }
-        if (WORK.W[k - 1] >= FIELD && FIELD > WORK.W[k]) {
-          DISTANCE = (((FIELD - WORK.W[k - 1]) / (WORK.W[k] - WORK.W[k - 1])) *
-                      (WORK.U[k] - WORK.U[k - 1])) +
-                     WORK.U[k - 1];
+        if (work.W[k - 1] >= FIELD && FIELD > work.W[k]) {
+          DISTANCE = (((FIELD - work.W[k - 1]) / (work.W[k] - work.W[k - 1])) *
+                      (work.U[k] - work.U[k - 1])) +
+                     work.U[k - 1];
           if (DISTANCE > limit) STATUS = 2;
           return;
         }
@@ -165,13 +165,13 @@ void DISTANCE_TO_FIELD(ChannelGroup group, int16_t CURVE, float ERP, float dbk, 
 void TVFMFS(const float& ERP, const float& HAAT, const int16_t& CHANNEL, float& FIELD,
             float& DISTANCE, const int16_t& SWITCH, const int16_t& CURVE, int16_t& STATUS) {
   STATUS = 0;
-  REFILL_WORKING_GRIDS();
+  refill_working_grids();
 
   if (!(ERP > 0.0f)) {
     STATUS = 6;
     return;
   }
-  const ChannelGroup group = GROUP_OF(CHANNEL);
+  const ChannelGroup group = group_of(CHANNEL);
   if (group == NO_GROUP) {
     STATUS = 3;
     return;
@@ -189,7 +189,7 @@ void TVFMFS(const float& ERP, const float& HAAT, const int16_t& CHANNEL, float& 
     return;
   }
 
-  const float dbk = 10.0f * COMMON_LOG(ERP, "TVFMFS, decibels above 1 kW");
+  const float dbk = 10.0f * common_log(ERP, "TVFMFS, decibels above 1 kW");
   float haat = HAAT;
   if (HAAT < HAAT_LOWEST_M) {
     haat = HAAT_LOWEST_M;
@@ -201,9 +201,9 @@ void TVFMFS(const float& ERP, const float& HAAT, const int16_t& CHANNEL, float& 
   }
 
   if (SWITCH == 1) {
-    FIELD_AT_DISTANCE(group, CURVE, dbk, haat, DISTANCE, FIELD, STATUS);
+    field_at_distance(group, CURVE, dbk, haat, DISTANCE, FIELD, STATUS);
   } else {
-    DISTANCE_TO_FIELD(group, CURVE, ERP, dbk, haat, FIELD, DISTANCE, STATUS);
+    distance_to_field(group, CURVE, ERP, dbk, haat, FIELD, DISTANCE, STATUS);
   }
 }
 

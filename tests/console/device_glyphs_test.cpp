@@ -26,41 +26,41 @@ TEST(CodePage437, GlyphsAtKnownBytes) {
       {0xFE, U'■'},  {0xFF, U'\u00A0'},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CP437_UNICODE(static_cast<uint8_t>(c.byte)), c.glyph) << "byte " << c.byte;
+    EXPECT_EQ(cp437_unicode(static_cast<uint8_t>(c.byte)), c.glyph) << "byte " << c.byte;
   }
 }
 
 TEST(CodePage437, EveryByteHasItsOwnGlyph) {
   std::set<char32_t> seen;
   for (int byte = 1; byte < 256; ++byte) {
-    EXPECT_TRUE(seen.insert(CP437_UNICODE(static_cast<uint8_t>(byte))).second) << "byte " << byte;
+    EXPECT_TRUE(seen.insert(cp437_unicode(static_cast<uint8_t>(byte))).second) << "byte " << byte;
   }
-  for (int byte = 32; byte < 127; ++byte) EXPECT_EQ(CP437_UNICODE(static_cast<uint8_t>(byte)), char32_t(byte));
+  for (int byte = 32; byte < 127; ++byte) EXPECT_EQ(cp437_unicode(static_cast<uint8_t>(byte)), char32_t(byte));
 }
 
 TEST(CodePage437, TypedCharactersMapBackOnlyToBytesAbove127) {
   for (int byte = 128; byte < 256; ++byte) {
-    EXPECT_EQ(CP437_FROM_UNICODE(CP437_UNICODE(static_cast<uint8_t>(byte))), byte);
+    EXPECT_EQ(cp437_from_unicode(cp437_unicode(static_cast<uint8_t>(byte))), byte);
   }
   // Glyphs of control bytes must not turn a typed character into Enter,
   // Backspace, Ctrl-C or end of file; characters the PC lacks give 0.
   for (char32_t typed : {U'♪', U'◘', U'♥', U'→', U'⌂', U'A', U'€', U'中', U'😀'}) {
-    EXPECT_EQ(CP437_FROM_UNICODE(typed), 0) << "U+" << std::hex << unsigned(typed);
+    EXPECT_EQ(cp437_from_unicode(typed), 0) << "U+" << std::hex << unsigned(typed);
   }
 }
 
 TEST(CodePage437, AsciiStandInsArePrintable) {
   for (int byte = 0; byte < 256; ++byte) {
-    char shown = CP437_ASCII(static_cast<uint8_t>(byte));
+    char shown = cp437_ascii(static_cast<uint8_t>(byte));
     EXPECT_TRUE(shown >= 32 && shown < 127) << "byte " << byte;
     if (byte >= 32 && byte < 127) {
       EXPECT_EQ(shown, byte);
     }
   }
-  EXPECT_EQ(CP437_ASCII(0xC4), '-');
-  EXPECT_EQ(CP437_ASCII(0xB3), '|');
-  EXPECT_EQ(CP437_ASCII(0xDB), '#');
-  EXPECT_EQ(CP437_ASCII(0x82), 'e');
+  EXPECT_EQ(cp437_ascii(0xC4), '-');
+  EXPECT_EQ(cp437_ascii(0xB3), '|');
+  EXPECT_EQ(cp437_ascii(0xDB), '#');
+  EXPECT_EQ(cp437_ascii(0x82), 'e');
 }
 
 TEST(Utf8, EncodesEachLength) {
@@ -78,7 +78,7 @@ TEST(Utf8, EncodesEachLength) {
   };
   for (const Case& c : cases) {
     char out[4];
-    int length = UTF8_ENCODE(c.character, out);
+    int length = utf8_encode(c.character, out);
     EXPECT_EQ(std::string(out, static_cast<size_t>(length)), c.bytes);
   }
 }
@@ -104,7 +104,7 @@ TEST(TerminalColours, AttributesInUse) {
       {0x26, 16, {3, 2, false}},  // brown on green
   };
   for (const Case& c : cases) {
-    TerminalColours got = TERMINAL_COLOURS(static_cast<uint8_t>(c.attribute), c.colour_count);
+    TerminalColours got = terminal_colours(static_cast<uint8_t>(c.attribute), c.colour_count);
     EXPECT_EQ(got.foreground, c.expected.foreground) << "attribute " << c.attribute;
     EXPECT_EQ(got.background, c.expected.background) << "attribute " << c.attribute;
     EXPECT_EQ(got.bold, c.expected.bold) << "attribute " << c.attribute;

@@ -18,7 +18,7 @@
 namespace zamborix {
 namespace {
 
-TextScreen BLANK_SCREEN() {
+TextScreen blank_screen() {
   TextScreen screen = {};
   for (auto& row : screen.cell) {
     for (ScreenCell& cell : row) cell = ScreenCell{' ', 30};
@@ -26,13 +26,13 @@ TextScreen BLANK_SCREEN() {
   return screen;
 }
 
-void PUT_TEXT(TextScreen& screen, int row, int column, const std::string& bytes) {
+void put_text(TextScreen& screen, int row, int column, const std::string& bytes) {
   for (size_t i = 0; i < bytes.size(); ++i) {
     screen.cell[row][column + static_cast<int>(i)].character = static_cast<uint8_t>(bytes[i]);
   }
 }
 
-std::vector<std::string> SPLIT_LINES(const std::string& text) {
+std::vector<std::string> split_lines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -42,19 +42,19 @@ std::vector<std::string> SPLIT_LINES(const std::string& text) {
   return lines;
 }
 
-std::string SCREEN_TEXT(const TextScreen& screen) {
+std::string screen_text(const TextScreen& screen) {
   static char out[SCREEN_TEXT_CAPACITY];
-  return std::string(out, static_cast<size_t>(SCREEN_TEXT_UTF8(screen, out)));
+  return std::string(out, static_cast<size_t>(screen_text_utf8(screen, out)));
 }
 
 TEST(ScreenText, TwentyFiveLinesOfGlyphsWithoutTrailingBlanks) {
-  TextScreen screen = BLANK_SCREEN();
-  PUT_TEXT(screen, 0, 1, "ZAMBORIX    +++");
-  PUT_TEXT(screen, 5, 0, "\xC9\xCD\xBB");          // box corner, double line
-  PUT_TEXT(screen, 7, 3, std::string("a\0b", 3));  // NUL shows as a blank
-  PUT_TEXT(screen, 9, 79, "\x1A");                 // last column, control glyph
-  PUT_TEXT(screen, 12, 70, std::string("x\0\0 \0", 5));
-  std::vector<std::string> lines = SPLIT_LINES(SCREEN_TEXT(screen));
+  TextScreen screen = blank_screen();
+  put_text(screen, 0, 1, "ZAMBORIX    +++");
+  put_text(screen, 5, 0, "\xC9\xCD\xBB");          // box corner, double line
+  put_text(screen, 7, 3, std::string("a\0b", 3));  // NUL shows as a blank
+  put_text(screen, 9, 79, "\x1A");                 // last column, control glyph
+  put_text(screen, 12, 70, std::string("x\0\0 \0", 5));
+  std::vector<std::string> lines = split_lines(screen_text(screen));
   ASSERT_EQ(lines.size(), 25u);
   EXPECT_EQ(lines[0], " ZAMBORIX    +++");
   EXPECT_EQ(lines[5], "╔═╗");
@@ -65,11 +65,11 @@ TEST(ScreenText, TwentyFiveLinesOfGlyphsWithoutTrailingBlanks) {
 }
 
 TEST(ScreenText, WidestScreenFillsTheBufferExactly) {
-  TextScreen screen = BLANK_SCREEN();
+  TextScreen screen = blank_screen();
   for (auto& row : screen.cell) {
     for (ScreenCell& cell : row) cell.character = 0xB0;  // three UTF-8 bytes each
   }
-  std::string text = SCREEN_TEXT(screen);
+  std::string text = screen_text(screen);
   EXPECT_EQ(text.size(), static_cast<size_t>(SCREEN_TEXT_CAPACITY));
   EXPECT_EQ(text.find('\x1b'), std::string::npos);
 }
@@ -144,27 +144,27 @@ TEST(PlainDevice, LongInputCrossesTheReadBuffer) {
 }
 
 TEST(PlainDevice, PresentWritesTheScreenAsText) {
-  RESET_SCREEN();
+  reset_screen();
   SET_CURSOR(3, 4);
   PUT_CHAR_ATTR(116, 'H');
   Pipe output;
   PlainDevice device(STDIN_FILENO, output.write_end);
   device.present();
   device.present();
-  std::vector<std::string> lines = SPLIT_LINES(output.drain());
+  std::vector<std::string> lines = split_lines(output.drain());
   ASSERT_EQ(lines.size(), 50u);
   EXPECT_EQ(lines[4], "   H");
   EXPECT_EQ(lines[25 + 4], "   H");
 }
 
 TEST(PlainDeviceDeathTest, EndWritesTheFinalScreenAndExitsWithTheStatus) {
-  RESET_SCREEN();
+  reset_screen();
   SET_CURSOR(0, 24);
   PUT_CHAR_ATTR(7, '*');
   Pipe output;
   PlainDevice device(STDIN_FILENO, output.write_end);
   EXPECT_EXIT(device.end(1), testing::ExitedWithCode(1), "");
-  std::vector<std::string> lines = SPLIT_LINES(output.drain());
+  std::vector<std::string> lines = split_lines(output.drain());
   ASSERT_EQ(lines.size(), 25u);
   EXPECT_EQ(lines[24], "*");
 }
@@ -177,8 +177,8 @@ TEST(PlainDeviceDeathTest, StopSignalWakesABlockedRead) {
         {
           static Pipe input;  // nothing is ever fed
           static PlainDevice device(input.read_end, open("/dev/null", O_WRONLY));
-          CATCH_STOP_SIGNALS();
-          SET_DEVICE(device);
+          catch_stop_signals();
+          set_device(device);
           pthread_t reader = pthread_self();
           std::thread([reader, signal_number] {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -12,18 +12,18 @@
 namespace zamborix {
 namespace {
 
-std::string ROW(int16_t row) {
+std::string row_text(int16_t row) {
   std::string text;
-  for (int16_t c = 0; c < SCREEN_COLUMNS; ++c) text.push_back(static_cast<char>(SCREEN().cell[row][c].character));
+  for (int16_t c = 0; c < SCREEN_COLUMNS; ++c) text.push_back(static_cast<char>(text_screen().cell[row][c].character));
   return text;
 }
 
-std::string PADDED(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
 
-std::string RENDER(char descriptor, float x, int16_t width, int16_t decimals) {
+std::string render_field(char descriptor, float x, int16_t width, int16_t decimals) {
   char out[64];
-  if (descriptor == 'F') RENDER_F(x, width, decimals, out);
-  if (descriptor == 'E') RENDER_E(x, width, decimals, out);
+  if (descriptor == 'F') render_f(x, width, decimals, out);
+  if (descriptor == 'E') render_e(x, width, decimals, out);
   return std::string(out, static_cast<size_t>(width));
 }
 
@@ -100,7 +100,7 @@ TEST(RenderReal, FieldTable) {
       {'F', 15, 14, 2.58e-30f, ".00000000000000"},  // rounding term far above the mantissa
   };
   for (const RealCase& c : cases) {
-    EXPECT_EQ(RENDER(c.descriptor, c.value, c.width, c.decimals), c.field)
+    EXPECT_EQ(render_field(c.descriptor, c.value, c.width, c.decimals), c.field)
         << c.descriptor << c.width << "." << c.decimals << " of " << c.value;
   }
 }
@@ -114,7 +114,7 @@ TEST(RenderInteger, FieldTable) {
   };
   for (const Case& c : cases) {
     char out[16];
-    RENDER_I(c.value, c.width, out);
+    render_i(c.value, c.width, out);
     EXPECT_EQ(std::string(out, static_cast<size_t>(c.width)), c.field) << c.value << " in I" << c.width;
   }
 }
@@ -125,7 +125,7 @@ TEST(RenderInteger, EveryValueReadsBack) {
   for (int v = -32768; v <= 32767; ++v) {
     for (int16_t w = 1; w <= 7; ++w) {
       char out[8] = {};
-      RENDER_I(static_cast<int16_t>(v), w, out);
+      render_i(static_cast<int16_t>(v), w, out);
       const std::string field(out, static_cast<size_t>(w));
       const size_t digits = std::to_string(v).size();
       if (digits > static_cast<size_t>(w)) {
@@ -154,9 +154,9 @@ TEST(RenderReal, FieldIsAlwaysExactlyItsWidth) {
           std::memset(buffer, 1, sizeof buffer);
           char* out = buffer + 8;
           if (descriptor == 'F') {
-            RENDER_F(x, w, d, out);
+            render_f(x, w, d, out);
           } else {
-            RENDER_E(x, w, d, out);
+            render_e(x, w, d, out);
           }
           for (int i = 0; i < 8; ++i) ASSERT_EQ(buffer[i], 1) << "wrote before the field";
           for (int i = 8 + w; i < static_cast<int>(sizeof buffer); ++i) {
@@ -177,7 +177,7 @@ TEST(RenderReal, FixedFieldsReadBack) {
   const float values[] = {0.001f, 0.123f, 1.0f, 6.543f, 28.295f, 39.081f, 99.99f, 1234.5f, 72.305f};
   for (float x : values) {
     for (int16_t d = 0; d <= 4; ++d) {
-      const std::string field = RENDER('F', x, 12, d);
+      const std::string field = render_field('F', x, 12, d);
       const double tolerance = 0.5 * std::pow(10.0, -d) + 1e-4;
       EXPECT_NEAR(std::stod(field), static_cast<double>(x), tolerance) << field;
     }
@@ -187,50 +187,50 @@ TEST(RenderReal, FixedFieldsReadBack) {
 class WriteRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RESET_SCREEN();
-    RESET_RECORD_WRITER();
+    reset_screen();
+    reset_record_writer();
   }
-  static void EXPECT_CURSOR(int16_t column, int16_t row) {
-    EXPECT_EQ(SCREEN().cursor_column, column);
-    EXPECT_EQ(SCREEN().cursor_row, row);
+  static void expect_cursor(int16_t column, int16_t row) {
+    EXPECT_EQ(text_screen().cursor_column, column);
+    EXPECT_EQ(text_screen().cursor_row, row);
   }
 };
 
 TEST_F(WriteRecordTest, BlankRecordOfSeventyNineX) {
   for (int16_t c = 0; c < SCREEN_COLUMNS; ++c) {
     SET_CURSOR(c, 23);
-    CONSOLE_OUTPUT_BYTE('#');
+    console_output_byte('#');
   }
   SET_CURSOR(0, 23);
   WRITE_RECORD("(79X)");
-  EXPECT_EQ(ROW(23), std::string(78, ' ') + "##");
-  EXPECT_CURSOR(0, 24);
+  EXPECT_EQ(row_text(23), std::string(78, ' ') + "##");
+  expect_cursor(0, 24);
 }
 
 TEST_F(WriteRecordTest, DollarKeepsTheCursorBehindTheText) {
   SET_CURSOR(35, 20);
   WRITE_RECORD("(1X,'PRESS <ENTER>'$");
-  EXPECT_EQ(ROW(20).substr(34, 15), " PRESS <ENTER> ");
-  EXPECT_CURSOR(48, 20);
+  EXPECT_EQ(row_text(20).substr(34, 15), " PRESS <ENTER> ");
+  expect_cursor(48, 20);
   WRITE_RECORD("(1X,'x'$");  // the next statement starts with carriage control again
-  EXPECT_EQ(ROW(20).substr(48, 2), "x ");
-  EXPECT_CURSOR(49, 20);
+  EXPECT_EQ(row_text(20).substr(48, 2), "x ");
+  expect_cursor(49, 20);
 }
 
 TEST_F(WriteRecordTest, LiteralBlankShowsAndTheValueIsRightJustified) {
   SET_CURSOR(37, 3);
   WRITE_RECORD("(1X,' Field<dBu> = ',1F6.1 $", {60.0f});
-  EXPECT_EQ(ROW(3).substr(36, 22), "  Field<dBu> =   60.0 ");
-  EXPECT_CURSOR(57, 3);
+  EXPECT_EQ(row_text(3).substr(36, 22), "  Field<dBu> =   60.0 ");
+  expect_cursor(57, 3);
 }
 
 TEST_F(WriteRecordTest, SlashesGiveOneLineEndPerRecord) {
   SET_CURSOR(0, 5);
   WRITE_RECORD("( 1X / 22H       LX = 1 OR LESS. / )");
-  EXPECT_EQ(ROW(5), std::string(80, ' '));
-  EXPECT_EQ(ROW(6), "      LX = 1 OR LESS." + std::string(59, ' '));
-  EXPECT_EQ(ROW(7), std::string(80, ' '));
-  EXPECT_CURSOR(0, 8);  // three CR LF in all
+  EXPECT_EQ(row_text(5), std::string(80, ' '));
+  EXPECT_EQ(row_text(6), "      LX = 1 OR LESS." + std::string(59, ' '));
+  EXPECT_EQ(row_text(7), std::string(80, ' '));
+  expect_cursor(0, 8);  // three CR LF in all
 }
 
 TEST_F(WriteRecordTest, CarriageControlTable) {
@@ -255,8 +255,8 @@ TEST_F(WriteRecordTest, CarriageControlTable) {
       {"(1x,f4.0,10x,'|')", "  3.          |", 2, 3},
   };
   for (const Case& c : cases) {
-    RESET_SCREEN();
-    RESET_RECORD_WRITER();
+    reset_screen();
+    reset_record_writer();
     SET_CURSOR(0, 2);
     if (std::strstr(c.format, "I6")) {
       WRITE_RECORD(c.format, {25});
@@ -268,9 +268,9 @@ TEST_F(WriteRecordTest, CarriageControlTable) {
       WRITE_RECORD(c.format);
     }
     const std::string want = std::string(c.row_text) + std::string(80 - std::strlen(c.row_text), ' ');
-    EXPECT_EQ(ROW(c.text_row), want) << c.format;
-    EXPECT_EQ(SCREEN().cursor_column, 0) << c.format;
-    EXPECT_EQ(SCREEN().cursor_row, c.end_row) << c.format;
+    EXPECT_EQ(row_text(c.text_row), want) << c.format;
+    EXPECT_EQ(text_screen().cursor_column, 0) << c.format;
+    EXPECT_EQ(text_screen().cursor_row, c.end_row) << c.format;
   }
 }
 
@@ -281,10 +281,10 @@ TEST_F(WriteRecordTest, HollerithRecordsWithValues) {
   WRITE_RECORD("( 7H   IX =, I6, 10X, 7HX(IX) =, E12.3 )", {3, 1.5f});
   WRITE_RECORD("( 7H   LX =, I6, 10X, 4HLY =, I6, 10X, 3HN =, I7 /        15H ERROR DETECTED, 20HIN ROUTINE    ITPLBV )",
                {1, 5, 201});
-  EXPECT_EQ(ROW(10), PADDED("  IX =     3          X(IX) =   .150E   1"));
-  EXPECT_EQ(ROW(11), PADDED("  LX =     1          LY =     5          N =    201"));
-  EXPECT_EQ(ROW(12), PADDED("ERROR DETECTEDIN ROUTINE    ITPLBV"));
-  EXPECT_CURSOR(0, 13);
+  EXPECT_EQ(row_text(10), padded("  IX =     3          X(IX) =   .150E   1"));
+  EXPECT_EQ(row_text(11), padded("  LX =     1          LY =     5          N =    201"));
+  EXPECT_EQ(row_text(12), padded("ERROR DETECTEDIN ROUTINE    ITPLBV"));
+  expect_cursor(0, 13);
 }
 
 TEST_F(WriteRecordTest, NothingBehindTheDollarIsRead) {
@@ -292,8 +292,8 @@ TEST_F(WriteRecordTest, NothingBehindTheDollarIsRead) {
   WRITE_RECORD(
       "(1X,'** FREE SPACE EQUATION USED TO FIND REQUESTED ARGUMENT. **'$                                     *");
   const std::string text = "** FREE SPACE EQUATION USED TO FIND REQUESTED ARGUMENT. **";
-  EXPECT_EQ(ROW(9), text + std::string(80 - text.size(), ' '));
-  EXPECT_CURSOR(static_cast<int16_t>(text.size()), 9);
+  EXPECT_EQ(row_text(9), text + std::string(80 - text.size(), ' '));
+  expect_cursor(static_cast<int16_t>(text.size()), 9);
 }
 
 TEST_F(WriteRecordTest, AttributesStayAsPainted) {
@@ -303,9 +303,9 @@ TEST_F(WriteRecordTest, AttributesStayAsPainted) {
   PUT_CHAR_ATTR(116, ' ');
   SET_CURSOR(0, 1);
   WRITE_RECORD("(1X,'ab'$");
-  EXPECT_EQ(ROW(1).substr(0, 2), "ab");
-  EXPECT_EQ(SCREEN().cell[1][0].attribute, 112);
-  EXPECT_EQ(SCREEN().cell[1][1].attribute, 116);
+  EXPECT_EQ(row_text(1).substr(0, 2), "ab");
+  EXPECT_EQ(text_screen().cell[1][0].attribute, 112);
+  EXPECT_EQ(text_screen().cell[1][1].attribute, 116);
 }
 
 // Formats the program never writes still end cleanly: a statement that runs
@@ -325,32 +325,32 @@ TEST_F(WriteRecordTest, StatementsThatEndEarly) {
       {"(1X,F", "", 3},
   };
   for (const Case& c : cases) {
-    RESET_SCREEN();
+    reset_screen();
     SET_CURSOR(0, 2);
     WRITE_RECORD(c.format);
     const std::string want = std::string(c.row_text) + std::string(80 - std::strlen(c.row_text), ' ');
-    EXPECT_EQ(ROW(2), want) << c.format;
-    EXPECT_EQ(SCREEN().cursor_row, c.end_row) << c.format;
+    EXPECT_EQ(row_text(2), want) << c.format;
+    EXPECT_EQ(text_screen().cursor_row, c.end_row) << c.format;
   }
-  RESET_SCREEN();
+  reset_screen();
   WRITE_RECORD(nullptr);
-  EXPECT_CURSOR(0, 0);
+  expect_cursor(0, 0);
 }
 
 TEST_F(WriteRecordTest, MismatchedValuesStayVisible) {
   SET_CURSOR(0, 4);
   WRITE_RECORD("(1X,F6.1,I6)", {7, 2.5f});
-  EXPECT_EQ(ROW(4).substr(0, 13), "   7.0****** ");
+  EXPECT_EQ(row_text(4).substr(0, 13), "   7.0****** ");
 }
 
 TEST(PowerOfTen, BySquaring) {
-  EXPECT_EQ(POWER_OF_TEN(0), 1.0f);
-  EXPECT_EQ(POWER_OF_TEN(1), 10.0f);
-  EXPECT_EQ(POWER_OF_TEN(5), 100000.0f);
-  EXPECT_EQ(POWER_OF_TEN(-2), 1.0f / 100.0f);
-  EXPECT_EQ(POWER_OF_TEN(38), 1e4f * 1e2f * 1e32f);  // bits 2, 1 and 5 of 38
-  EXPECT_EQ(POWER_OF_TEN(39), INF);
-  EXPECT_EQ(POWER_OF_TEN(-32768), 0.0f);
+  EXPECT_EQ(power_of_ten(0), 1.0f);
+  EXPECT_EQ(power_of_ten(1), 10.0f);
+  EXPECT_EQ(power_of_ten(5), 100000.0f);
+  EXPECT_EQ(power_of_ten(-2), 1.0f / 100.0f);
+  EXPECT_EQ(power_of_ten(38), 1e4f * 1e2f * 1e32f);  // bits 2, 1 and 5 of 38
+  EXPECT_EQ(power_of_ten(39), INF);
+  EXPECT_EQ(power_of_ten(-32768), 0.0f);
 }
 
 }  // namespace

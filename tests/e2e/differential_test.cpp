@@ -1,6 +1,6 @@
 // The same typed lines give the same screens in plain mode (the built
 // zamborix with its keys on a pipe) and through the scripted keyboard
-// (RUN_ZAMBORIX in this process): every screen the program waited on, and
+// (run_zamborix in this process): every screen the program waited on, and
 // the final one, row for row as UTF-8 code page 437 text with trailing
 // blanks removed, and the same exit status.
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ struct Outcome {
   Screens screens;
 };
 
-std::string KEYS(const Session& session, const std::string& enter) {
+std::string typed_keys(const Session& session, const std::string& enter) {
   std::string keys;
   for (size_t i = 0; i < session.lines.size(); ++i) {
     keys += session.lines[i];
@@ -47,7 +47,7 @@ std::string KEYS(const Session& session, const std::string& enter) {
 
 // Runs the built program with `keys` on a pipe and splits its output into
 // screens of 25 lines.
-Outcome RUN_PLAIN(const std::string& keys) {
+Outcome run_plain(const std::string& keys) {
   Outcome run;
   int to_program[2];
   int from_program[2];
@@ -112,7 +112,7 @@ Outcome RUN_PLAIN(const std::string& keys) {
 
 // The scripted keyboard keeps raw cell bytes: shown through the same
 // conversion the plain device prints with.
-std::vector<std::string> AS_PLAIN_TEXT(const std::vector<std::string>& cell_rows) {
+std::vector<std::string> as_plain_text(const std::vector<std::string>& cell_rows) {
   TextScreen screen = {};
   for (int16_t row = 0; row < SCREEN_ROWS; ++row) {
     for (int16_t column = 0; column < SCREEN_COLUMNS; ++column) {
@@ -122,18 +122,18 @@ std::vector<std::string> AS_PLAIN_TEXT(const std::vector<std::string>& cell_rows
   std::vector<std::string> rows;
   char text[ROW_TEXT_CAPACITY];
   for (int16_t row = 0; row < SCREEN_ROWS; ++row) {
-    rows.emplace_back(text, static_cast<size_t>(SCREEN_ROW_UTF8(screen, row, text)));
+    rows.emplace_back(text, static_cast<size_t>(screen_row_utf8(screen, row, text)));
   }
   return rows;
 }
 
-void RUN() { RUN_ZAMBORIX(); }
+void run_keys() { run_zamborix(); }
 
-Outcome RUN_IN_PROCESS(const std::string& keys) {
+Outcome run_in_process(const std::string& keys) {
   ScriptedDevice device(keys);
   Outcome run;
-  run.status = RUN_SCRIPTED(device, RUN);
-  for (const auto& rows : device.screens()) run.screens.push_back(AS_PLAIN_TEXT(rows));
+  run.status = run_scripted(device, run_keys);
+  for (const auto& rows : device.screens()) run.screens.push_back(as_plain_text(rows));
   return run;
 }
 
@@ -170,8 +170,8 @@ class Differential : public ::testing::TestWithParam<Session> {};
 
 TEST_P(Differential, PlainModeShowsTheScriptedScreens) {
   const Session& session = GetParam();
-  const Outcome plain = RUN_PLAIN(KEYS(session, session.plain_enter));
-  const Outcome scripted = RUN_IN_PROCESS(KEYS(session, "\r"));
+  const Outcome plain = run_plain(typed_keys(session, session.plain_enter));
+  const Outcome scripted = run_in_process(typed_keys(session, "\r"));
   EXPECT_EQ(plain.status, scripted.status);
   ASSERT_EQ(plain.screens.size(), scripted.screens.size());
   ASSERT_GE(plain.screens.size(), 1u);

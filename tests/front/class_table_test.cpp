@@ -25,9 +25,9 @@ struct ClassCase {
 class SelectClass : public ::testing::TestWithParam<ClassCase> {
  protected:
   void SetUp() override {
-    RESET_SCREEN();
-    RESET_RECORD_WRITER();
-    RESET_PROGRAM_STATE();
+    reset_screen();
+    reset_record_writer();
+    reset_program_state();
     PAINT_SCREEN();
   }
 };
@@ -37,7 +37,7 @@ TEST_P(SelectClass, LoadsTheClassAndWritesItsLabel) {
   // A HAAT and a distance entered before are undone by the selection.
   HAAT = 1234.0f;
   DIST_TARGET = 1.0f;
-  SET_TEXT(KEY, c.key);
+  set_text(KEY, c.key);
   SELECT_CLASS();
   EXPECT_EQ(ERP_MAX, c.erp_max);
   EXPECT_EQ(DIST_TARGET, c.distance);
@@ -46,9 +46,9 @@ TEST_P(SelectClass, LoadsTheClassAndWritesItsLabel) {
   EXPECT_EQ(HAAT_MIN, c.haat);
   EXPECT_EQ(DIST_MIN, c.distance_min);
   EXPECT_EQ(FIELD_REF, 60.0f);
-  EXPECT_EQ(test::TEXT(SCREEN(), 0, 3, 21), std::string(c.label) + std::string(21 - std::string(c.label).size(), ' '));
-  EXPECT_EQ(SCREEN().cursor_column, 0);
-  EXPECT_EQ(SCREEN().cursor_row, 4);
+  EXPECT_EQ(test::text_at(text_screen(), 0, 3, 21), std::string(c.label) + std::string(21 - std::string(c.label).size(), ' '));
+  EXPECT_EQ(text_screen().cursor_column, 0);
+  EXPECT_EQ(text_screen().cursor_row, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,34 +67,34 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassCase{"a", "FM Class = A  (3KW)", 3.0f, 24.2f, 100.0f, 14.0f}));
 
 TEST(SelectClassLabel, AShortLabelCoversALongerOne) {
-  RESET_SCREEN();
-  RESET_RECORD_WRITER();
-  RESET_PROGRAM_STATE();
-  SET_TEXT(KEY, "9");
+  reset_screen();
+  reset_record_writer();
+  reset_program_state();
+  set_text(KEY, "9");
   SELECT_CLASS();
-  SET_TEXT(KEY, "1");
+  set_text(KEY, "1");
   SELECT_CLASS();
-  EXPECT_EQ(test::TEXT(SCREEN(), 0, 3, 21), "FM Class = A         ");
+  EXPECT_EQ(test::text_at(text_screen(), 0, 3, 21), "FM Class = A         ");
 }
 
 TEST(SelectClassNoMatch, LeavesEveryValueAndRow3AsTheyWere) {
   for (const char* key : {"", " ", "B", "S", "Z", "h", "\x01", "\xe9"}) {
-    RESET_SCREEN();
-    RESET_RECORD_WRITER();
-    RESET_PROGRAM_STATE();
-    SET_TEXT(KEY, "3");
+    reset_screen();
+    reset_record_writer();
+    reset_program_state();
+    set_text(KEY, "3");
     SELECT_CLASS();
     HAAT = 777.0f;
-    const std::string row3 = test::ROW(SCREEN(), 3);
+    const std::string row3 = test::row_text(text_screen(), 3);
     SET_CURSOR(5, 10);
-    SET_TEXT(KEY, key);
+    set_text(KEY, key);
     SELECT_CLASS();
     EXPECT_EQ(ERP_MAX, 50.0f) << "key '" << key << "'";
     EXPECT_EQ(HAAT, 777.0f) << "key '" << key << "'";
     EXPECT_EQ(DIST_TARGET, 52.2f) << "key '" << key << "'";
-    EXPECT_EQ(test::ROW(SCREEN(), 3), row3);
-    EXPECT_EQ(SCREEN().cursor_column, 5) << "nothing was written";
-    EXPECT_EQ(SCREEN().cursor_row, 10);
+    EXPECT_EQ(test::row_text(text_screen(), 3), row3);
+    EXPECT_EQ(text_screen().cursor_column, 5) << "nothing was written";
+    EXPECT_EQ(text_screen().cursor_row, 10);
   }
 }
 
@@ -102,16 +102,16 @@ TEST(SelectClassNoMatch, LeavesEveryValueAndRow3AsTheyWere) {
 // "max" column is ERP_MAX, the reference HAAT column is HAAT_MIN, and the
 // distance column is the class distance rounded to whole kilometres.
 TEST(PrintedClassTable, AgreesWithTheLoadedValues) {
-  RESET_SCREEN();
-  RESET_RECORD_WRITER();
-  RESET_PROGRAM_STATE();
+  reset_screen();
+  reset_record_writer();
+  reset_program_state();
   SET_CURSOR(0, 7);
-  WRITE_CLASS_TABLE();
-  const TextScreen& screen = SCREEN();
+  write_class_table();
+  const TextScreen& screen = text_screen();
   for (int row = 10; row <= 20; ++row) {
-    const std::string text = test::ROW(screen, row);
+    const std::string text = test::row_text(screen, row);
     std::string key = text.substr(1, 1);
-    SET_TEXT(KEY, key.c_str());
+    set_text(KEY, key.c_str());
     SELECT_CLASS();
     EXPECT_EQ(std::strtof(text.substr(23, 6).c_str(), nullptr), ERP_MAX) << text;
     EXPECT_EQ(std::strtof(text.substr(46, 5).c_str(), nullptr), HAAT_MIN) << text;
@@ -122,18 +122,18 @@ TEST(PrintedClassTable, AgreesWithTheLoadedValues) {
 }
 
 TEST(PrintedClassTable, FifteenRowsFromTheCursor) {
-  RESET_SCREEN();
-  RESET_RECORD_WRITER();
+  reset_screen();
+  reset_record_writer();
   SET_CURSOR(0, 7);
-  WRITE_CLASS_TABLE();
-  const TextScreen& screen = SCREEN();
-  EXPECT_EQ(test::TEXT(screen, 0, 7, 54), "73.211(a)(b) FM Power and Antenna height requirements.");
-  EXPECT_EQ(test::ROW(screen, 8), std::string(80, ' '));
-  EXPECT_EQ(test::TEXT(screen, 0, 9, 77),
+  write_class_table();
+  const TextScreen& screen = text_screen();
+  EXPECT_EQ(test::text_at(screen, 0, 7, 54), "73.211(a)(b) FM Power and Antenna height requirements.");
+  EXPECT_EQ(test::row_text(screen, 8), std::string(80, ' '));
+  EXPECT_EQ(test::text_at(screen, 0, 9, 77),
             "FM Class  ERP(kw) min   max    dBk    Reference HAAT(m)    Dist(km) to 1 mv/m");
-  EXPECT_EQ(test::TEXT(screen, 0, 16, 77),
+  EXPECT_EQ(test::text_at(screen, 0, 16, 77),
             "<7>  C          100.0  100.0  20.0              600                   92     ");
-  EXPECT_EQ(test::TEXT(screen, 0, 21, 77),
+  EXPECT_EQ(test::text_at(screen, 0, 21, 77),
             "<X>  73.211(c) Case of less than max power at less than class contour dist.  ");
   EXPECT_EQ(screen.cursor_column, 0);
   EXPECT_EQ(screen.cursor_row, 22);

@@ -11,13 +11,13 @@
 namespace zamborix {
 namespace {
 
-using test::LINES;
-using test::ROW;
+using test::typed_lines;
+using test::row_text;
 using test::ProgramRun;
-using test::RUN_PROGRAM;
-using test::TEXT;
+using test::run_program;
+using test::text_at;
 
-std::string PADDED(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
 
 struct EntryCase {
   const char* name;
@@ -35,30 +35,30 @@ class EntryLine : public ::testing::TestWithParam<EntryCase> {};
 
 TEST_P(EntryLine, AcceptsRejectsAndSearches) {
   const EntryCase c = GetParam();
-  std::string keys = LINES({"", c.class_key, c.command});
-  for (const std::string& entry : c.entries) keys += LINES({entry});
-  keys += LINES({"q"});
-  const ProgramRun run = RUN_PROGRAM(keys);
-  ASSERT_EQ(run.status, 0) << test::ALL_TEXT(run.final_screen);
+  std::string keys = typed_lines({"", c.class_key, c.command});
+  for (const std::string& entry : c.entries) keys += typed_lines({entry});
+  keys += typed_lines({"q"});
+  const ProgramRun run = run_program(keys);
+  ASSERT_EQ(run.status, 0) << test::all_text(run.final_screen);
   // start, prompt after class A, prompt after the class key, one entry line
   // per entry, the prompt after the search.
   ASSERT_EQ(run.waits.size(), 3 + c.entries.size() + 1);
   const TextScreen& before = run.waits[2];
   for (size_t i = 0; i < c.entries.size(); ++i) {
     const TextScreen& entry = run.waits[3 + i];
-    EXPECT_EQ(ROW(entry, 23), PADDED(c.entry_line)) << "entry " << i;
-    EXPECT_EQ(ROW(entry, 24), std::string(80, ' ')) << "the echo of a rejected entry is gone";
+    EXPECT_EQ(row_text(entry, 23), padded(c.entry_line)) << "entry " << i;
+    EXPECT_EQ(row_text(entry, 24), std::string(80, ' ')) << "the echo of a rejected entry is gone";
     EXPECT_EQ(entry.cursor_row, 23);
     EXPECT_EQ(entry.cursor_column, static_cast<int>(std::string(c.entry_line).size()));
     // Rows above the command line are those of the last search until the
     // entry is accepted.
-    for (int row = 0; row <= 22; ++row) EXPECT_EQ(ROW(entry, row), ROW(before, row)) << row;
+    for (int row = 0; row <= 22; ++row) EXPECT_EQ(row_text(entry, row), row_text(before, row)) << row;
   }
   const TextScreen& after = run.waits.back();
-  EXPECT_EQ(TEXT(after, 10, 5, 7), c.haat);
-  EXPECT_EQ(TEXT(after, 71, 3, 6), c.target);
-  EXPECT_EQ(TEXT(after, 0, 3, 20), TEXT(before, 0, 3, 20)) << "the class label stays";
-  EXPECT_EQ(TEXT(after, 0, 23, 43), "ENTER Station Class <#>, <H>AAT or <Q>UIT: ");
+  EXPECT_EQ(text_at(after, 10, 5, 7), c.haat);
+  EXPECT_EQ(text_at(after, 71, 3, 6), c.target);
+  EXPECT_EQ(text_at(after, 0, 3, 20), text_at(before, 0, 3, 20)) << "the class label stays";
+  EXPECT_EQ(text_at(after, 0, 23, 43), "ENTER Station Class <#>, <H>AAT or <Q>UIT: ");
 }
 
 const char* const HAAT_A = "Enter HAAT <M> <100. to 1600>: ";
@@ -88,26 +88,26 @@ INSTANTIATE_TEST_SUITE_P(
                   " 77.85"}));
 
 TEST(EntryLine, AnEnteredHaatAndDistanceHoldUntilTheNextClassSelection) {
-  const ProgramRun run = RUN_PROGRAM(LINES({"", "h", "400", "x", "20", "", "x", "", "1", "q"}));
+  const ProgramRun run = run_program(typed_lines({"", "h", "400", "x", "20", "", "x", "", "1", "q"}));
   ASSERT_EQ(run.status, 0);
   ASSERT_EQ(run.waits.size(), 10u);
   // After the distance entry the HAAT entered before still holds.
-  EXPECT_EQ(TEXT(run.waits[5], 10, 5, 7), " 400.00");
-  EXPECT_EQ(TEXT(run.waits[5], 71, 3, 6), " 20.00");
+  EXPECT_EQ(text_at(run.waits[5], 10, 5, 7), " 400.00");
+  EXPECT_EQ(text_at(run.waits[5], 71, 3, 6), " 20.00");
   // A key that names no class keeps both.
-  EXPECT_EQ(TEXT(run.waits[6], 10, 5, 7), " 400.00");
-  EXPECT_EQ(TEXT(run.waits[6], 71, 3, 6), " 20.00");
+  EXPECT_EQ(text_at(run.waits[6], 10, 5, 7), " 400.00");
+  EXPECT_EQ(text_at(run.waits[6], 71, 3, 6), " 20.00");
   // The distance entry keeps the class bounds, not the distance entered.
-  EXPECT_EQ(ROW(run.waits[7], 23), PADDED(DIST_A));
+  EXPECT_EQ(row_text(run.waits[7], 23), padded(DIST_A));
   // Selecting the class again restores its values and its result.
-  for (int row = 0; row <= 22; ++row) EXPECT_EQ(ROW(run.waits[9], row), ROW(run.waits[1], row)) << row;
+  for (int row = 0; row <= 22; ++row) EXPECT_EQ(row_text(run.waits[9], row), row_text(run.waits[1], row)) << row;
 }
 
 TEST(EntryLine, AHigherHaatNeedsLessPower) {
-  const ProgramRun run = RUN_PROGRAM(LINES({"", "7", "h", "1000", "q"}));
+  const ProgramRun run = run_program(typed_lines({"", "7", "h", "1000", "q"}));
   ASSERT_EQ(run.waits.size(), 5u);
-  const float reference = std::stof(TEXT(run.waits[2], 37, 5, 8));
-  const float higher = std::stof(TEXT(run.waits[4], 37, 5, 8));
+  const float reference = std::stof(text_at(run.waits[2], 37, 5, 8));
+  const float higher = std::stof(text_at(run.waits[4], 37, 5, 8));
   EXPECT_LT(higher, reference);
   EXPECT_GT(higher, 0.0f);
 }

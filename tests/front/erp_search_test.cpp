@@ -18,14 +18,14 @@
 namespace zamborix {
 namespace {
 
-using test::ATTR;
-using test::LINES;
-using test::ROW;
+using test::attribute_at;
+using test::typed_lines;
+using test::row_text;
 using test::ProgramRun;
-using test::RUN_PROGRAM;
-using test::TEXT;
+using test::run_program;
+using test::text_at;
 
-std::string PADDED(const std::string& text, size_t width) {
+std::string padded(const std::string& text, size_t width) {
   return text + std::string(width - text.size(), ' ');
 }
 
@@ -41,18 +41,18 @@ class StatusRow : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(StatusRow, MessageAndColour) {
   const StatusCase c = GetParam();
-  RESET_SCREEN();
-  RESET_RECORD_WRITER();
+  reset_screen();
+  reset_record_writer();
   PAINT_SCREEN();
   // Whatever an earlier search left on the row is covered.
   SET_CURSOR(0, 22);
-  for (int i = 0; i < 80; ++i) CONSOLE_OUTPUT_BYTE('#');
+  for (int i = 0; i < 80; ++i) console_output_byte('#');
   STATUS = c.status;
-  SHOW_STATUS_ROW();
-  const TextScreen& screen = SCREEN();
-  EXPECT_EQ(ROW(screen, 22), PADDED(c.text, 80));
-  for (int column = 0; column < 80; ++column) EXPECT_EQ(ATTR(screen, column, 22), c.attribute);
-  EXPECT_EQ(ATTR(screen, 0, 21), 30) << "only row 22 is painted";
+  show_status_row();
+  const TextScreen& screen = text_screen();
+  EXPECT_EQ(row_text(screen, 22), padded(c.text, 80));
+  for (int column = 0; column < 80; ++column) EXPECT_EQ(attribute_at(screen, column, 22), c.attribute);
+  EXPECT_EQ(attribute_at(screen, 0, 21), 30) << "only row 22 is painted";
   EXPECT_EQ(screen.cursor_row, 22);
   EXPECT_EQ(screen.cursor_column, c.status >= 0 && c.status <= 9 ? 58 : 0);
 }
@@ -88,16 +88,16 @@ class ClassSearch : public ::testing::TestWithParam<ClassResult> {};
 // condition: the status row is blank on blue.
 TEST_P(ClassSearch, PanelAtTheReferenceHaat) {
   const ClassResult c = GetParam();
-  const ProgramRun run = RUN_PROGRAM(LINES({"", c.key, "q"}));
+  const ProgramRun run = run_program(typed_lines({"", c.key, "q"}));
   ASSERT_EQ(run.status, 0);
   ASSERT_EQ(run.waits.size(), 3u);
   const TextScreen& screen = run.waits[2];
-  EXPECT_EQ(TEXT(screen, 0, 3, 20), PADDED(c.label, 20));
-  EXPECT_EQ(TEXT(screen, 37, 3, 40), std::string(" Field<dBu> =   60.0   Dist<km> = ") + c.target);
-  EXPECT_EQ(TEXT(screen, 0, 5, 17), std::string("HAAT<m> = ") + c.haat);
-  EXPECT_EQ(TEXT(screen, 22, 5, 23), std::string("   Power<kw> = ") + c.erp);
-  EXPECT_EQ(ROW(screen, 22), std::string(80, ' '));
-  for (int column = 0; column < 80; ++column) EXPECT_EQ(ATTR(screen, column, 22), 30);
+  EXPECT_EQ(text_at(screen, 0, 3, 20), padded(c.label, 20));
+  EXPECT_EQ(text_at(screen, 37, 3, 40), std::string(" Field<dBu> =   60.0   Dist<km> = ") + c.target);
+  EXPECT_EQ(text_at(screen, 0, 5, 17), std::string("HAAT<m> = ") + c.haat);
+  EXPECT_EQ(text_at(screen, 22, 5, 23), std::string("   Power<kw> = ") + c.erp);
+  EXPECT_EQ(row_text(screen, 22), std::string(80, ' '));
+  for (int column = 0; column < 80; ++column) EXPECT_EQ(attribute_at(screen, column, 22), 30);
   EXPECT_EQ(STATUS, 0);
 }
 
@@ -120,22 +120,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Loads a class, then the HAAT and distance an entry would have set, and
 // runs one search on a fresh screen.
-void SEARCH(const char* key, float haat, float distance) {
-  RESET_SCREEN();
-  RESET_RECORD_WRITER();
-  RESET_PROGRAM_STATE();
+void run_search(const char* key, float haat, float distance) {
+  reset_screen();
+  reset_record_writer();
+  reset_program_state();
   PAINT_SCREEN();
   CURVE = 0;
   SWITCH = 2;
   CHANNEL = 265;
-  SET_TEXT(KEY, key);
+  set_text(KEY, key);
   SELECT_CLASS();
   if (haat > 0.0f) HAAT = haat;
   if (distance > 0.0f) DIST_TARGET = distance;
   FIND_ERP();
 }
 
-float CONTOUR_AT(float erp) {
+float contour_at(float erp) {
   float field = FIELD_REF;
   float distance = 0.0f;
   int16_t status = 0;
@@ -154,16 +154,16 @@ TEST(FindErp, EndsWithTheSmallestErpThatReachesTheTarget) {
     for (float haat : {station_class.reference_haat, 300.0f, 600.0f, 1000.0f, 1600.0f}) {
       if (haat < station_class.reference_haat) continue;
       for (float distance : {lo, (lo + hi) * 0.5f, hi}) {
-        SEARCH(key, haat, distance);
+        run_search(key, haat, distance);
         SCOPED_TRACE(std::string("class ") + key + " HAAT " + std::to_string(haat) + " distance " +
                      std::to_string(distance) + " ERP " + std::to_string(ERP));
         EXPECT_GT(ERP, 0.0f);
         EXPECT_NE(STATUS, 6);
         EXPECT_GE(DISTANCE, DIST_TARGET);
         if (ERP - 0.0001f > 0.0f) {
-          EXPECT_LT(CONTOUR_AT(ERP - 0.0001f), DIST_TARGET);
+          EXPECT_LT(contour_at(ERP - 0.0001f), DIST_TARGET);
         }
-        EXPECT_EQ(ATTR(SCREEN(), 0, 22), STATUS == 0 ? 30 : 64);
+        EXPECT_EQ(attribute_at(text_screen(), 0, 22), STATUS == 0 ? 30 : 64);
       }
     }
   }
@@ -184,25 +184,25 @@ TEST(FindErp, SearchLimitNearZeroErpThroughTheEntries) {
                         Case{{"8", "h", "1600", "x", "28.3"}, "    .023"},
                         Case{{"6", "h", "1600", "x", "52.2"}, "    .321"},
                         Case{{"7", "h", "1600", "x", "72.3"}, "   2.126"}}) {
-    std::string keys = LINES({""});
-    for (const std::string& line : c.lines) keys += LINES({line});
-    keys += LINES({"q"});
-    const ProgramRun run = RUN_PROGRAM(keys);
+    std::string keys = typed_lines({""});
+    for (const std::string& line : c.lines) keys += typed_lines({line});
+    keys += typed_lines({"q"});
+    const ProgramRun run = run_program(keys);
     SCOPED_TRACE(testing::PrintToString(keys));
     ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(TEXT(run.waits.back(), 37, 5, 8), c.erp);
-    EXPECT_EQ(TEXT(run.waits.back(), 0, 5, 17), "HAAT<m> = 1600.00");
+    EXPECT_EQ(text_at(run.waits.back(), 37, 5, 8), c.erp);
+    EXPECT_EQ(text_at(run.waits.back(), 0, 5, 17), "HAAT<m> = 1600.00");
     EXPECT_GT(ERP, 0.0f);
     EXPECT_EQ(STATUS, 0);
-    EXPECT_EQ(ROW(run.waits.back(), 22), std::string(80, ' '));
+    EXPECT_EQ(row_text(run.waits.back(), 22), std::string(80, ' '));
   }
 }
 
 // Class A at its reference HAAT has its contour at 28.295 km with 6 kW,
 // just inside 28.3: stage 1 ends at once and the result is above 6 kW.
 TEST(FindErp, ResultAboveTheClassMaximumWhenTheMaximumFallsShort) {
-  SEARCH("1", 0.0f, 0.0f);
-  EXPECT_LT(CONTOUR_AT(6.0f), 28.3f);
+  run_search("1", 0.0f, 0.0f);
+  EXPECT_LT(contour_at(6.0f), 28.3f);
   EXPECT_GT(ERP, ERP_MAX);
   EXPECT_LT(ERP, 6.1f);
 }
@@ -210,13 +210,13 @@ TEST(FindErp, ResultAboveTheClassMaximumWhenTheMaximumFallsShort) {
 // The panel shows the values sought (row 3: FIELD_REF and DIST_TARGET,
 // not the last contour found) and replaces " working" by the ERP bar.
 TEST(FindErp, PanelShowsTheValuesSought) {
-  SEARCH("7", 1000.0f, 80.0f);
-  const TextScreen& screen = SCREEN();
-  EXPECT_EQ(TEXT(screen, 37, 3, 40), " Field<dBu> =   60.0   Dist<km> =  80.00");
-  EXPECT_EQ(TEXT(screen, 0, 5, 17), "HAAT<m> = 1000.00");
-  EXPECT_EQ(ROW(screen, 5).find("working"), std::string::npos);
-  EXPECT_EQ(TEXT(screen, 48, 5, 29), "+ Round according to 73.212 +");
-  EXPECT_EQ(TEXT(screen, 48, 6, 29), "+ ###., ##.#, #.##, or .### +");
+  run_search("7", 1000.0f, 80.0f);
+  const TextScreen& screen = text_screen();
+  EXPECT_EQ(text_at(screen, 37, 3, 40), " Field<dBu> =   60.0   Dist<km> =  80.00");
+  EXPECT_EQ(text_at(screen, 0, 5, 17), "HAAT<m> = 1000.00");
+  EXPECT_EQ(row_text(screen, 5).find("working"), std::string::npos);
+  EXPECT_EQ(text_at(screen, 48, 5, 29), "+ Round according to 73.212 +");
+  EXPECT_EQ(text_at(screen, 48, 6, 29), "+ ###., ##.#, #.##, or .### +");
 }
 
 }  // namespace

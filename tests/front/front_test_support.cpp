@@ -4,15 +4,15 @@
 
 namespace zamborix::test {
 
-ProgramRun RUN_ROUTINE(std::string_view keys, void (*routine)()) {
+ProgramRun run_routine(std::string_view keys, void (*routine)()) {
   SnapshotDevice device(keys);
   ProgramRun run;
-  run.status = RUN_SCRIPTED(device, routine);
+  run.status = run_scripted(device, routine);
   run.waits = device.snapshots;
-  run.final_screen = SCREEN();
+  run.final_screen = text_screen();
   return run;
 }
 
-ProgramRun RUN_PROGRAM(std::string_view keys) { return RUN_ROUTINE(keys, [] { RUN_ZAMBORIX(); }); }
+ProgramRun run_program(std::string_view keys) { return run_routine(keys, [] { run_zamborix(); }); }
 
 }  // namespace zamborix::test

@@ -18,7 +18,7 @@ class SnapshotDevice : public ScriptedDevice {
  public:
   explicit SnapshotDevice(std::string_view keys) : ScriptedDevice(keys) {}
   int read_key() override {
-    if (at_line_start_) snapshots.push_back(SCREEN());
+    if (at_line_start_) snapshots.push_back(text_screen());
     const int key = ScriptedDevice::read_key();
     at_line_start_ = key == '\r';
     return key;
@@ -30,7 +30,7 @@ class SnapshotDevice : public ScriptedDevice {
 };
 
 // Typed lines, each ended by Enter.
-inline std::string LINES(std::initializer_list<std::string_view> lines) {
+inline std::string typed_lines(std::initializer_list<std::string_view> lines) {
   std::string keys;
   for (std::string_view line : lines) {
     keys += line;
@@ -45,26 +45,26 @@ struct ProgramRun {
   TextScreen final_screen{};
 };
 
-ProgramRun RUN_PROGRAM(std::string_view keys);
-ProgramRun RUN_ROUTINE(std::string_view keys, void (*routine)());
+ProgramRun run_program(std::string_view keys);
+ProgramRun run_routine(std::string_view keys, void (*routine)());
 
 // `count` characters of `row` from `column`, as they stand in the cells.
-inline std::string TEXT(const TextScreen& screen, int column, int row, int count) {
+inline std::string text_at(const TextScreen& screen, int column, int row, int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text += static_cast<char>(screen.cell[row][column + i].character);
   return text;
 }
 
-inline std::string ROW(const TextScreen& screen, int row) { return TEXT(screen, 0, row, 80); }
+inline std::string row_text(const TextScreen& screen, int row) { return text_at(screen, 0, row, 80); }
 
-inline int ATTR(const TextScreen& screen, int column, int row) {
+inline int attribute_at(const TextScreen& screen, int column, int row) {
   return screen.cell[row][column].attribute;
 }
 
 // The text of the whole screen, rows joined by newlines (to search a report).
-inline std::string ALL_TEXT(const TextScreen& screen) {
+inline std::string all_text(const TextScreen& screen) {
   std::string text;
-  for (int row = 0; row < SCREEN_ROWS; ++row) text += ROW(screen, row) + "\n";
+  for (int row = 0; row < SCREEN_ROWS; ++row) text += row_text(screen, row) + "\n";
   return text;
 }
 

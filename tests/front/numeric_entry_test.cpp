@@ -14,18 +14,18 @@ namespace {
 
 constexpr float UNCHANGED = -777.0f;
 
-// The arguments of the one ENTER_NUMBER call that ENTRY_PROGRAM makes.
+// The arguments of the one ENTER_NUMBER call that entry_program makes.
 float entry_value;
 float entry_lower;
 float entry_upper;
 int16_t entry_status;
 
-void ENTRY_PROGRAM() {
-  RESET_ENTRY_BUF();
+void entry_program() {
+  reset_entry_buf();
   entry_value = UNCHANGED;
   entry_status = 99;
   ENTER_NUMBER(entry_value, entry_lower, entry_upper, entry_status);
-  END_PROGRAM(EXIT_NORMAL);
+  end_program(EXIT_NORMAL);
 }
 
 struct EntryCase {
@@ -43,8 +43,8 @@ TEST_P(EnterNumber, StatusAndValue) {
   const EntryCase c = GetParam();
   entry_lower = c.lower;
   entry_upper = c.upper;
-  const test::ProgramRun run = test::RUN_ROUTINE(test::LINES({c.typed}), ENTRY_PROGRAM);
-  ASSERT_EQ(run.status, 0) << test::ALL_TEXT(run.final_screen);
+  const test::ProgramRun run = test::run_routine(test::typed_lines({c.typed}), entry_program);
+  ASSERT_EQ(run.status, 0) << test::all_text(run.final_screen);
   EXPECT_EQ(entry_status, c.status);
   EXPECT_EQ(entry_value, c.value);
 }
@@ -121,9 +121,9 @@ TEST_P(EnterNumberFatal, EndsWithTheConversionReport) {
   const FatalCase c = GetParam();
   entry_lower = 0.0f;
   entry_upper = 10000.0f;
-  const test::ProgramRun run = test::RUN_ROUTINE(test::LINES({c.typed}), ENTRY_PROGRAM);
+  const test::ProgramRun run = test::run_routine(test::typed_lines({c.typed}), entry_program);
   EXPECT_EQ(run.status, 1);
-  const std::string text = test::ALL_TEXT(run.final_screen);
+  const std::string text = test::all_text(run.final_screen);
   EXPECT_NE(text.find(std::string(">>>") + c.message), std::string::npos) << text;
   EXPECT_NE(text.find("ENTER_NUMBER, converting the typed entry to a number"), std::string::npos) << text;
   EXPECT_NE(text.find("last IO unit to be used: 100"), std::string::npos) << text;
@@ -139,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Conversions, EnterNumberFatal,
 TEST(EnterNumberEcho, TheTypedLineIsEchoedAndTheCursorEndsBelowIt) {
   entry_lower = HAAT_LO;
   entry_upper = HAAT_HI;
-  const test::ProgramRun run = test::RUN_ROUTINE(test::LINES({"1 5 0"}), ENTRY_PROGRAM);
-  EXPECT_EQ(test::TEXT(run.final_screen, 0, 0, 6), "1 5 0 ");
+  const test::ProgramRun run = test::run_routine(test::typed_lines({"1 5 0"}), entry_program);
+  EXPECT_EQ(test::text_at(run.final_screen, 0, 0, 6), "1 5 0 ");
   EXPECT_EQ(run.final_screen.cursor_column, 0);
   EXPECT_EQ(run.final_screen.cursor_row, 1);
 }

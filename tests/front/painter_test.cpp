@@ -10,12 +10,12 @@
 namespace zamborix {
 namespace {
 
-using test::ATTR;
+using test::attribute_at;
 
 // Fills the screen with a visible pattern, so a painted cell shows by its
 // blank and its attribute, and an untouched one keeps 'x' and attribute 7.
-void FILL_WITH_X() {
-  RESET_SCREEN();
+void fill_with_x() {
+  reset_screen();
   for (int16_t row = 0; row < SCREEN_ROWS; ++row) {
     for (int16_t column = 0; column < SCREEN_COLUMNS; ++column) {
       SET_CURSOR(column, row);
@@ -25,15 +25,15 @@ void FILL_WITH_X() {
 }
 
 TEST(PaintScreen, LeavesNoCellOfTheClearedScreen) {
-  FILL_WITH_X();
+  fill_with_x();
   SET_CURSOR(40, 12);
   PAINT_SCREEN();
-  const TextScreen& screen = SCREEN();
+  const TextScreen& screen = text_screen();
   for (int row = 0; row < SCREEN_ROWS; ++row) {
     const int expected = (row <= 1 || row >= 23) ? 112 : 30;
     for (int column = 0; column < SCREEN_COLUMNS; ++column) {
       ASSERT_EQ(screen.cell[row][column].character, ' ') << column << "," << row;
-      ASSERT_EQ(ATTR(screen, column, row), expected) << column << "," << row;
+      ASSERT_EQ(attribute_at(screen, column, row), expected) << column << "," << row;
     }
   }
   EXPECT_EQ(screen.cursor_column, 0);
@@ -51,18 +51,18 @@ class PaintRun : public ::testing::TestWithParam<RunCase> {};
 TEST_P(PaintRun, PaintsExactlyTheCellsOfTheCount) {
   const RunCase c = GetParam();
   for (int attribute : {112, 116}) {
-    FILL_WITH_X();
+    fill_with_x();
     if (attribute == 112) {
       PAINT_BAR(c.column, c.row, c.count);
     } else {
       PAINT_HILITE(c.column, c.row, c.count);
     }
-    const TextScreen& screen = SCREEN();
+    const TextScreen& screen = text_screen();
     for (int row = 0; row < SCREEN_ROWS; ++row) {
       for (int column = 0; column < SCREEN_COLUMNS; ++column) {
         const bool painted = row == c.row && column >= c.first && column <= c.last;
         ASSERT_EQ(screen.cell[row][column].character, painted ? ' ' : 'x') << column << "," << row;
-        ASSERT_EQ(ATTR(screen, column, row), painted ? attribute : 7) << column << "," << row;
+        ASSERT_EQ(attribute_at(screen, column, row), painted ? attribute : 7) << column << "," << row;
       }
     }
     EXPECT_EQ(screen.cursor_column, c.last);
@@ -84,9 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PaintBar, OutsideTheScreenPaintsNothing) {
   for (int16_t row : {int16_t{-1}, int16_t{25}}) {
-    FILL_WITH_X();
+    fill_with_x();
     PAINT_BAR(10, row, 5);
-    const TextScreen& screen = SCREEN();
+    const TextScreen& screen = text_screen();
     for (int r = 0; r < SCREEN_ROWS; ++r)
       for (int column = 0; column < SCREEN_COLUMNS; ++column)
         ASSERT_EQ(screen.cell[r][column].character, 'x');
@@ -96,22 +96,22 @@ TEST(PaintBar, OutsideTheScreenPaintsNothing) {
 TEST(PaintBar, ErasesTheTextItPaintsOver) {
   PAINT_SCREEN();
   SET_CURSOR(37, 5);
-  for (char c : std::string(" working")) CONSOLE_OUTPUT_BYTE(static_cast<uint8_t>(c));
+  for (char c : std::string(" working")) console_output_byte(static_cast<uint8_t>(c));
   PAINT_BAR(37, 5, 10);
-  EXPECT_EQ(test::TEXT(SCREEN(), 37, 5, 10), std::string(10, ' '));
-  for (int column = 37; column <= 46; ++column) EXPECT_EQ(ATTR(SCREEN(), column, 5), 112);
-  EXPECT_EQ(ATTR(SCREEN(), 47, 5), 30);
+  EXPECT_EQ(test::text_at(text_screen(), 37, 5, 10), std::string(10, ' '));
+  for (int column = 37; column <= 46; ++column) EXPECT_EQ(attribute_at(text_screen(), column, 5), 112);
+  EXPECT_EQ(attribute_at(text_screen(), 47, 5), 30);
 }
 
 TEST(PaintCommandRows, RepaintsRows23And24AndLeavesTheCursorAt79_24) {
-  FILL_WITH_X();
+  fill_with_x();
   PAINT_COMMAND_ROWS();
-  const TextScreen& screen = SCREEN();
+  const TextScreen& screen = text_screen();
   for (int row = 0; row < SCREEN_ROWS; ++row) {
     const bool painted = row >= 23;
     for (int column = 0; column < SCREEN_COLUMNS; ++column) {
       ASSERT_EQ(screen.cell[row][column].character, painted ? ' ' : 'x');
-      ASSERT_EQ(ATTR(screen, column, row), painted ? 112 : 7);
+      ASSERT_EQ(attribute_at(screen, column, row), painted ? 112 : 7);
     }
   }
   EXPECT_EQ(screen.cursor_column, 79);

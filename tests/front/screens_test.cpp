@@ -11,133 +11,133 @@
 namespace zamborix {
 namespace {
 
-using test::ATTR;
-using test::LINES;
-using test::ROW;
+using test::attribute_at;
+using test::typed_lines;
+using test::row_text;
 using test::ProgramRun;
-using test::RUN_PROGRAM;
-using test::TEXT;
+using test::run_program;
+using test::text_at;
 
 const char* const TITLE_0 = "ZAMBORIX    +++ FIND FullPowerFM Effective Radiated Power at a HAAT +++";
 const char* const TITLE_1 = "           <Based on FMTVFM_M of the FCC LPFM programs.  QKV 7/26/00>";
 const char* const PROMPT = "ENTER Station Class <#>, <H>AAT or <Q>UIT: ";
 
-std::string PADDED(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
 
-void EXPECT_TITLE(const TextScreen& screen) {
-  EXPECT_EQ(ROW(screen, 0), PADDED(TITLE_0));
-  EXPECT_EQ(ROW(screen, 1), PADDED(TITLE_1));
+void expect_title(const TextScreen& screen) {
+  EXPECT_EQ(row_text(screen, 0), padded(TITLE_0));
+  EXPECT_EQ(row_text(screen, 1), padded(TITLE_1));
   for (int row = 0; row <= 1; ++row)
-    for (int column = 0; column < 80; ++column) EXPECT_EQ(ATTR(screen, column, row), 112);
+    for (int column = 0; column < 80; ++column) EXPECT_EQ(attribute_at(screen, column, row), 112);
 }
 
 // Row 23 as the command line leaves it, the cursor on the first input cell.
-void EXPECT_COMMAND_LINE(const TextScreen& screen) {
-  EXPECT_EQ(ROW(screen, 23), PADDED(PROMPT));
+void expect_command_line(const TextScreen& screen) {
+  EXPECT_EQ(row_text(screen, 23), padded(PROMPT));
   for (int column = 0; column < 80; ++column) {
     const bool red = column == 21 || column == 26 || column == 36 || column == 43 || column == 44;
-    EXPECT_EQ(ATTR(screen, column, 23), red ? 116 : 112) << "column " << column;
-    EXPECT_EQ(ATTR(screen, column, 24), 112);
+    EXPECT_EQ(attribute_at(screen, column, 23), red ? 116 : 112) << "column " << column;
+    EXPECT_EQ(attribute_at(screen, column, 24), 112);
   }
-  EXPECT_EQ(ROW(screen, 24), std::string(80, ' '));
+  EXPECT_EQ(row_text(screen, 24), std::string(80, ' '));
   EXPECT_EQ(screen.cursor_column, 43);
   EXPECT_EQ(screen.cursor_row, 23);
 }
 
 TEST(StartScreen, TitleBannerBoxAndPressEnter) {
-  const ProgramRun run = RUN_PROGRAM(LINES({"", "q"}));
+  const ProgramRun run = run_program(typed_lines({"", "q"}));
   ASSERT_GE(run.waits.size(), 1u);
   const TextScreen& screen = run.waits[0];
-  EXPECT_TITLE(screen);
+  expect_title(screen);
 
   for (int row = 2; row <= 24; ++row) {
     for (int column = 0; column < 80; ++column) {
       int expected = 30;
       if (row >= 23) expected = 112;
       if (row >= 5 && row <= 20 && column >= 10 && column <= 69) expected = 112;
-      ASSERT_EQ(ATTR(screen, column, row), expected) << column << "," << row;
+      ASSERT_EQ(attribute_at(screen, column, row), expected) << column << "," << row;
     }
   }
-  for (int row : {2, 3, 4, 21, 22, 23, 24}) EXPECT_EQ(ROW(screen, row), std::string(80, ' ')) << row;
+  for (int row : {2, 3, 4, 21, 22, 23, 24}) EXPECT_EQ(row_text(screen, row), std::string(80, ' ')) << row;
 
   // Every banner text shows from column 11 and ends by column 68, inside
   // the box; nothing stands left of it or on its last column.
   for (int row = 5; row <= 19; ++row) {
-    EXPECT_EQ(TEXT(screen, 0, row, 11), std::string(11, ' ')) << row;
-    EXPECT_EQ(TEXT(screen, 69, row, 11), std::string(11, ' ')) << row;
+    EXPECT_EQ(text_at(screen, 0, row, 11), std::string(11, ' ')) << row;
+    EXPECT_EQ(text_at(screen, 69, row, 11), std::string(11, ' ')) << row;
   }
-  for (int row : {9, 14}) EXPECT_EQ(ROW(screen, row), std::string(80, ' '));
+  for (int row : {9, 14}) EXPECT_EQ(row_text(screen, row), std::string(80, ' '));
   std::string own_lines;
   for (int row : {5, 6, 7, 8, 10, 11, 12, 13}) {
     EXPECT_NE(screen.cell[row][11].character, ' ') << "row " << row << " has its text";
-    own_lines += ROW(screen, row);
+    own_lines += row_text(screen, row);
   }
   for (const char* needle : {"ZAMBORIX", "free to use", "share", "issue tracker"})
     EXPECT_NE(own_lines.find(needle), std::string::npos) << needle;
   EXPECT_EQ(own_lines.find('@'), std::string::npos) << "no e-mail address";
 
-  EXPECT_EQ(TEXT(screen, 0, 15, 64), "           ZAMBORIX is based on the subroutine TVFMFS_M that was");
-  EXPECT_EQ(TEXT(screen, 0, 16, 68),
+  EXPECT_EQ(text_at(screen, 0, 15, 64), "           ZAMBORIX is based on the subroutine TVFMFS_M that was");
+  EXPECT_EQ(text_at(screen, 0, 16, 68),
             "           distributed by the FCC in the LPFM rule making downloads.");
-  EXPECT_EQ(TEXT(screen, 0, 19, 68),
+  EXPECT_EQ(text_at(screen, 0, 19, 68),
             "           Full Power FM Classes A, B, B1, C, C1, C2, and C3.       ");
-  EXPECT_EQ(ROW(screen, 20), PADDED(std::string(35, ' ') + "PRESS <ENTER>"));
+  EXPECT_EQ(row_text(screen, 20), padded(std::string(35, ' ') + "PRESS <ENTER>"));
   EXPECT_EQ(screen.cursor_column, 48);
   EXPECT_EQ(screen.cursor_row, 20);
 }
 
 TEST(StartScreen, WhateverIsTypedBeforeEnterIsNotUsed) {
-  const ProgramRun run = RUN_PROGRAM(LINES({"q7", "q"}));
+  const ProgramRun run = run_program(typed_lines({"q7", "q"}));
   EXPECT_EQ(run.status, 0);
   ASSERT_EQ(run.waits.size(), 2u) << "the q at the start screen does not quit";
-  EXPECT_EQ(TEXT(run.waits[1], 0, 3, 13), "FM Class = A ");
+  EXPECT_EQ(text_at(run.waits[1], 0, 3, 13), "FM Class = A ");
 }
 
 TEST(WorkingScreen, AfterTheFirstSearch) {
-  const ProgramRun run = RUN_PROGRAM(LINES({"", "q"}));
+  const ProgramRun run = run_program(typed_lines({"", "q"}));
   ASSERT_GE(run.waits.size(), 2u);
   const TextScreen& screen = run.waits[1];
-  EXPECT_TITLE(screen);
-  EXPECT_EQ(ROW(screen, 2), std::string(80, ' '));
-  EXPECT_EQ(ROW(screen, 4), std::string(80, ' '));
+  expect_title(screen);
+  EXPECT_EQ(row_text(screen, 2), std::string(80, ' '));
+  EXPECT_EQ(row_text(screen, 4), std::string(80, ' '));
 
-  EXPECT_EQ(TEXT(screen, 0, 3, 37), "FM Class = A" + std::string(25, ' '));
-  EXPECT_EQ(TEXT(screen, 37, 3, 43), " Field<dBu> =   60.0 " "  Dist<km> =  28.30   ");
+  EXPECT_EQ(text_at(screen, 0, 3, 37), "FM Class = A" + std::string(25, ' '));
+  EXPECT_EQ(text_at(screen, 37, 3, 43), " Field<dBu> =   60.0 " "  Dist<km> =  28.30   ");
 
-  EXPECT_EQ(TEXT(screen, 0, 5, 22), "HAAT<m> =  100.00     ");
-  EXPECT_EQ(TEXT(screen, 22, 5, 15), "   Power<kw> = ");
-  const std::string erp = TEXT(screen, 37, 5, 8);
+  EXPECT_EQ(text_at(screen, 0, 5, 22), "HAAT<m> =  100.00     ");
+  EXPECT_EQ(text_at(screen, 22, 5, 15), "   Power<kw> = ");
+  const std::string erp = text_at(screen, 37, 5, 8);
   EXPECT_EQ(erp.find_first_not_of(" 0123456789"), 4u) << erp;
   EXPECT_EQ(erp.substr(5).find_first_not_of("0123456789"), std::string::npos) << erp;
-  EXPECT_EQ(TEXT(screen, 45, 5, 35), "   + Round according to 73.212 +   ");
-  EXPECT_EQ(TEXT(screen, 0, 6, 80), PADDED(std::string(48, ' ') + "+ ###., ##.#, #.##, or .### +"));
+  EXPECT_EQ(text_at(screen, 45, 5, 35), "   + Round according to 73.212 +   ");
+  EXPECT_EQ(text_at(screen, 0, 6, 80), padded(std::string(48, ' ') + "+ ###., ##.#, #.##, or .### +"));
   for (int column = 0; column < 80; ++column) {
     const bool bar = (column >= 10 && column <= 18) || (column >= 37 && column <= 46);
-    EXPECT_EQ(ATTR(screen, column, 5), bar ? 112 : 30) << "column " << column;
-    EXPECT_EQ(ATTR(screen, column, 3), 30);
-    EXPECT_EQ(ATTR(screen, column, 6), 30);
+    EXPECT_EQ(attribute_at(screen, column, 5), bar ? 112 : 30) << "column " << column;
+    EXPECT_EQ(attribute_at(screen, column, 3), 30);
+    EXPECT_EQ(attribute_at(screen, column, 6), 30);
   }
 
-  EXPECT_EQ(TEXT(screen, 0, 7, 54), "73.211(a)(b) FM Power and Antenna height requirements.");
-  EXPECT_EQ(TEXT(screen, 0, 10, 77),
+  EXPECT_EQ(text_at(screen, 0, 7, 54), "73.211(a)(b) FM Power and Antenna height requirements.");
+  EXPECT_EQ(text_at(screen, 0, 10, 77),
             "<1>  A            0.1    6.0   7.8              100                   28     ");
-  EXPECT_EQ(TEXT(screen, 0, 20, 77),
+  EXPECT_EQ(text_at(screen, 0, 20, 77),
             "<A>  A  (3KW)     0.1    3.0   4.8              100                   24     ");
   for (int row = 7; row <= 21; ++row)
-    for (int column = 0; column < 80; ++column) ASSERT_EQ(ATTR(screen, column, row), 30);
+    for (int column = 0; column < 80; ++column) ASSERT_EQ(attribute_at(screen, column, row), 30);
 
-  EXPECT_COMMAND_LINE(screen);
+  expect_command_line(screen);
 }
 
 TEST(CommandLine, QuitInEitherCaseClearsTheScreen) {
   for (const char* quit : {"q", "Q", "quit"}) {
-    const ProgramRun run = RUN_PROGRAM(LINES({"", quit}));
+    const ProgramRun run = run_program(typed_lines({"", quit}));
     EXPECT_EQ(run.status, 0) << quit;
     const TextScreen& screen = run.final_screen;
     for (int row = 0; row < 25; ++row) {
       for (int column = 0; column < 80; ++column) {
         ASSERT_EQ(screen.cell[row][column].character, ' ') << quit;
-        ASSERT_EQ(ATTR(screen, column, row), 7) << quit;
+        ASSERT_EQ(attribute_at(screen, column, row), 7) << quit;
       }
     }
     EXPECT_EQ(screen.cursor_column, 0);
@@ -150,15 +150,15 @@ TEST(CommandLine, QuitInEitherCaseClearsTheScreen) {
 TEST(CommandLine, AKeyThatNamesNoClassRedrawsTheSamePanel) {
   const std::string long_line(126, 'S');
   for (const std::string key : {"", " ", "S", "Z", "B", "\x01", "\xe9", "?x", long_line.c_str()}) {
-    const ProgramRun run = RUN_PROGRAM(LINES({"", "3", key, "q"}));
+    const ProgramRun run = run_program(typed_lines({"", "3", key, "q"}));
     ASSERT_EQ(run.waits.size(), 4u) << "key '" << key << "'";
     EXPECT_EQ(run.status, 0);
-    for (int row = 0; row < 25; ++row) EXPECT_EQ(ROW(run.waits[3], row), ROW(run.waits[2], row)) << row;
+    for (int row = 0; row < 25; ++row) EXPECT_EQ(row_text(run.waits[3], row), row_text(run.waits[2], row)) << row;
     for (int row = 0; row < 25; ++row)
       for (int column = 0; column < 80; ++column)
-        ASSERT_EQ(ATTR(run.waits[3], column, row), ATTR(run.waits[2], column, row));
-    EXPECT_COMMAND_LINE(run.waits[3]);
-    EXPECT_EQ(TEXT(run.waits[3], 0, 3, 13), "FM Class = B ");
+        ASSERT_EQ(attribute_at(run.waits[3], column, row), attribute_at(run.waits[2], column, row));
+    expect_command_line(run.waits[3]);
+    EXPECT_EQ(text_at(run.waits[3], 0, 3, 13), "FM Class = B ");
   }
 }
 
@@ -170,10 +170,10 @@ TEST(CommandLine, OnlyTheFirstCharacterCounts) {
   for (const Case& c : {Case{"25", "FM Class = B1       "}, Case{"a", "FM Class = A  (3KW) "},
                         Case{"A", "FM Class = A  (3KW) "}, Case{"0q", "FM Class = B  PR/VI "},
                         Case{std::string(126, '7'), "FM Class = C        "}}) {
-    const ProgramRun run = RUN_PROGRAM(LINES({"", c.line, "q"}));
+    const ProgramRun run = run_program(typed_lines({"", c.line, "q"}));
     ASSERT_EQ(run.waits.size(), 3u) << c.line;
-    EXPECT_EQ(TEXT(run.waits[2], 0, 3, 20), c.label) << c.line;
-    EXPECT_COMMAND_LINE(run.waits[2]);
+    EXPECT_EQ(text_at(run.waits[2], 0, 3, 20), c.label) << c.line;
+    expect_command_line(run.waits[2]);
   }
 }
 
@@ -188,18 +188,18 @@ TEST(CommandLine, EntryLinesOpenWithTheirHighlightedCells) {
                         Case{"H", "Enter HAAT <M> <100. to 1600>: ", {16, 20, 24, 27, 31, 36}, 31},
                         Case{"x", "Enter DIST <M> < 14.0 to  28.3>: ", {16, 20, 25, 29, 32, 37}, 33},
                         Case{"X", "Enter DIST <M> < 14.0 to  28.3>: ", {16, 20, 25, 29, 32, 37}, 33}}) {
-    const ProgramRun run = RUN_PROGRAM(LINES({"", c.key, "", "q"}));
+    const ProgramRun run = run_program(typed_lines({"", c.key, "", "q"}));
     ASSERT_EQ(run.waits.size(), 4u) << c.key;
     const TextScreen& screen = run.waits[2];
-    EXPECT_EQ(ROW(screen, 23), PADDED(c.line)) << c.key;
+    EXPECT_EQ(row_text(screen, 23), padded(c.line)) << c.key;
     for (int column = 0; column < 80; ++column) {
       bool red = false;
       for (size_t i = 0; i < c.red.size(); i += 2) red = red || (column >= c.red[i] && column <= c.red[i + 1]);
-      EXPECT_EQ(ATTR(screen, column, 23), red ? 116 : 112) << c.key << " column " << column;
+      EXPECT_EQ(attribute_at(screen, column, 23), red ? 116 : 112) << c.key << " column " << column;
     }
     EXPECT_EQ(screen.cursor_column, c.cursor);
     EXPECT_EQ(screen.cursor_row, 23);
-    EXPECT_COMMAND_LINE(run.waits[3]);
+    expect_command_line(run.waits[3]);
   }
 }
 
@@ -209,17 +209,17 @@ TEST(CommandLine, EndOfInputGivesTheEndfileReport) {
     const char* place;
   };
   for (const Case& c : {Case{"", "waiting for Enter at the start screen"},
-                        Case{LINES({""}), "reading the command key"},
-                        Case{LINES({""}) + "3", "reading the command key"},
-                        Case{LINES({""}) + "\x1a" + "\r", "reading the command key"},
-                        Case{LINES({"", "h"}), "ENTER_NUMBER, reading the typed entry"},
-                        Case{LINES({"", "x"}), "ENTER_NUMBER, reading the typed entry"},
+                        Case{typed_lines({""}), "reading the command key"},
+                        Case{typed_lines({""}) + "3", "reading the command key"},
+                        Case{typed_lines({""}) + "\x1a" + "\r", "reading the command key"},
+                        Case{typed_lines({"", "h"}), "ENTER_NUMBER, reading the typed entry"},
+                        Case{typed_lines({"", "x"}), "ENTER_NUMBER, reading the typed entry"},
                         // A last line without Enter is taken as typed; the
                         // end of input then comes at the next prompt.
-                        Case{LINES({"", "x"}) + "20", "reading the command key"}}) {
-    const ProgramRun run = RUN_PROGRAM(c.keys);
+                        Case{typed_lines({"", "x"}) + "20", "reading the command key"}}) {
+    const ProgramRun run = run_program(c.keys);
     EXPECT_EQ(run.status, 1);
-    const std::string text = test::ALL_TEXT(run.final_screen);
+    const std::string text = test::all_text(run.final_screen);
     EXPECT_NE(text.find("**** RUNTIME ERROR DETECTED, INFORMATION FOLLOWS.    ****"), std::string::npos);
     EXPECT_NE(text.find(">>>ENDFILE ON UNIT"), std::string::npos) << text;
     EXPECT_NE(text.find(c.place), std::string::npos) << testing::PrintToString(c.keys) << "\n" << text;

@@ -32,7 +32,7 @@ const GridCase GRIDS[] = {
     {"UHF_F5010", UHF_F5010, WORKING_GRID_IMAGE.UHF_F5010, 30, DIST30, -31.0f, 81.3f},
 };
 
-float STORED(const GridCase& g, int i, int j) { return g.stored[(i - 1) * 13 + (j - 1)]; }
+float stored_at(const GridCase& g, int i, int j) { return g.stored[(i - 1) * 13 + (j - 1)]; }
 
 TEST(CurveTables, AxesAreTheNearestFloatsOfTheirDecimals) {
   const int miles25[25] = {1,  2,  3,  4,  5,  10,  20,  30,  40,  50,  60,  70, 80,
@@ -58,18 +58,18 @@ TEST(CurveTables, AxesStrictlyIncrease) {
 TEST(CurveTables, EveryGridFallsWithDistanceRisesWithHeightAndSpansItsRange) {
   for (const GridCase& g : GRIDS) {
     SCOPED_TRACE(g.name);
-    float lowest = STORED(g, 1, 1);
+    float lowest = stored_at(g, 1, 1);
     float highest = lowest;
     for (int i = 1; i <= g.LX; ++i) {
       for (int j = 1; j <= 13; ++j) {
-        const float z = STORED(g, i, j);
+        const float z = stored_at(g, i, j);
         // One decimal, held as the nearest float.
         EXPECT_EQ(z, static_cast<float>(std::round(z * 10.0) / 10.0)) << i << "," << j;
         if (i > 1) {
-          EXPECT_LT(z, STORED(g, i - 1, j)) << "column " << j << " row " << i;
+          EXPECT_LT(z, stored_at(g, i - 1, j)) << "column " << j << " row " << i;
         }
         if (j > 1) {
-          EXPECT_GE(z, STORED(g, i, j - 1)) << "row " << i << " column " << j;
+          EXPECT_GE(z, stored_at(g, i, j - 1)) << "row " << i << " column " << j;
         }
         lowest = std::fmin(lowest, z);
         highest = std::fmax(highest, z);
@@ -113,7 +113,7 @@ TEST(CurveTables, WorkingImageIsTheStoredTablesWithDistanceIndexFastest) {
     SCOPED_TRACE(g.name);
     for (int i = 1; i <= g.LX; ++i) {
       for (int j = 1; j <= 13; ++j) {
-        ASSERT_EQ(g.working[(i - 1) + (j - 1) * g.LX], STORED(g, i, j)) << i << "," << j;
+        ASSERT_EQ(g.working[(i - 1) + (j - 1) * g.LX], stored_at(g, i, j)) << i << "," << j;
       }
     }
   }

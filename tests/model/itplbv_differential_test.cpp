@@ -26,7 +26,7 @@ constexpr float INF = std::numeric_limits<float>::infinity();
 
 // --- the reference interpolation -------------------------------------------
 
-int REF_CELL(float u, const float* X, int L) {
+int ref_cell(float u, const float* X, int L) {
   if (L == 2) return 2;
   if (u >= X[L - 1]) return L + 1;
   if (u < X[0]) return 1;
@@ -43,7 +43,7 @@ int REF_CELL(float u, const float* X, int L) {
   return hi;
 }
 
-float EXT(float a, float b) { return (2.0f * a) - b; }
+float extend(float a, float b) { return (2.0f * a) - b; }
 
 // Frame arrays indexed from 1 as the formulas count.
 struct RefFrame {
@@ -51,7 +51,7 @@ struct RefFrame {
   float XC, YC, ZC;
 };
 
-void REF_FRAME(RefFrame& F, const float* X, const float* Y, const float* Zg, int LX, int LY,
+void ref_frame(RefFrame& F, const float* X, const float* Y, const float* Zg, int LX, int LY,
                int i, int j) {
   auto Z = [&](int a, int b) { return Zg[(a - 1) + (b - 1) * LX]; };
   F.XC = X[i - 2];
@@ -68,7 +68,7 @@ void REF_FRAME(RefFrame& F, const float* X, const float* Y, const float* Zg, int
     const int R = j - 2 + s;
     if (LX == 2) {
       F.SX[2][s] = F.SX[3][s];
-      F.SX[4][s] = EXT(F.SX[3][s], F.SX[2][s]);
+      F.SX[4][s] = extend(F.SX[3][s], F.SX[2][s]);
     } else {
       if (i > 2) {
         F.RX[2] = 1.0f / (X[i - 2] - X[i - 3]);
@@ -78,8 +78,8 @@ void REF_FRAME(RefFrame& F, const float* X, const float* Y, const float* Zg, int
         F.RX[4] = 1.0f / (X[i] - X[i - 1]);
         F.SX[4][s] = (Z(i + 1, R) - Z(i, R)) * F.RX[4];
       }
-      if (i == 2) F.SX[2][s] = EXT(F.SX[3][s], F.SX[4][s]);
-      if (i == LX) F.SX[4][s] = EXT(F.SX[3][s], F.SX[2][s]);
+      if (i == 2) F.SX[2][s] = extend(F.SX[3][s], F.SX[4][s]);
+      if (i == LX) F.SX[4][s] = extend(F.SX[3][s], F.SX[2][s]);
     }
   }
   F.SXY[1][2] = (F.SX[2][2] - F.SX[2][1]) * F.RY[3];
@@ -90,20 +90,20 @@ void REF_FRAME(RefFrame& F, const float* X, const float* Y, const float* Zg, int
       F.RX[1] = 1.0f / (X[i - 3] - X[i - 4]);
       F.SX[1][s] = (Z(i - 2, R) - Z(i - 3, R)) * F.RX[1];
     } else {
-      F.SX[1][s] = EXT(F.SX[2][s], F.SX[3][s]);
+      F.SX[1][s] = extend(F.SX[2][s], F.SX[3][s]);
     }
     if (i < LX - 1) {
       F.RX[5] = 1.0f / (X[i + 1] - X[i]);
       F.SX[5][s] = (Z(i + 2, R) - Z(i + 1, R)) * F.RX[5];
     } else {
-      F.SX[5][s] = EXT(F.SX[4][s], F.SX[3][s]);
+      F.SX[5][s] = extend(F.SX[4][s], F.SX[3][s]);
     }
   }
   for (int c = 1; c <= 2; ++c) {
     const int Q = i - 2 + c;
     if (LY == 2) {
       F.SY[c][2] = F.SY[c][3];
-      F.SY[c][4] = EXT(F.SY[c][3], F.SY[c][2]);
+      F.SY[c][4] = extend(F.SY[c][3], F.SY[c][2]);
     } else {
       if (j > 2) {
         F.RY[2] = 1.0f / (Y[j - 2] - Y[j - 3]);
@@ -113,8 +113,8 @@ void REF_FRAME(RefFrame& F, const float* X, const float* Y, const float* Zg, int
         F.RY[4] = 1.0f / (Y[j] - Y[j - 1]);
         F.SY[c][4] = (Z(Q, j + 1) - Z(Q, j)) * F.RY[4];
       }
-      if (j == 2) F.SY[c][2] = EXT(F.SY[c][3], F.SY[c][4]);
-      if (j == LY) F.SY[c][4] = EXT(F.SY[c][3], F.SY[c][2]);
+      if (j == 2) F.SY[c][2] = extend(F.SY[c][3], F.SY[c][4]);
+      if (j == LY) F.SY[c][4] = extend(F.SY[c][3], F.SY[c][2]);
     }
   }
   F.SXY[2][1] = (F.SY[2][2] - F.SY[1][2]) * F.RX[3];
@@ -125,13 +125,13 @@ void REF_FRAME(RefFrame& F, const float* X, const float* Y, const float* Zg, int
       F.RY[1] = 1.0f / (Y[j - 3] - Y[j - 4]);
       F.SY[c][1] = (Z(Q, j - 2) - Z(Q, j - 3)) * F.RY[1];
     } else {
-      F.SY[c][1] = EXT(F.SY[c][2], F.SY[c][3]);
+      F.SY[c][1] = extend(F.SY[c][2], F.SY[c][3]);
     }
     if (j < LY - 1) {
       F.RY[5] = 1.0f / (Y[j + 1] - Y[j]);
       F.SY[c][5] = (Z(Q, j + 2) - Z(Q, j + 1)) * F.RY[5];
     } else {
-      F.SY[c][5] = EXT(F.SY[c][4], F.SY[c][3]);
+      F.SY[c][5] = extend(F.SY[c][4], F.SY[c][3]);
     }
   }
   float(&S)[4][4] = F.SXY;
@@ -145,22 +145,22 @@ void REF_FRAME(RefFrame& F, const float* X, const float* Y, const float* Zg, int
     if (i < LX) {
       if (j > 2) S[3][1] = (((Z(i + 1, j - 1) - Z(i + 1, j - 2)) * F.RY[2]) - F.SY[2][2]) * F.RX[4];
       if (j < LY) S[3][3] = (((Z(i + 1, j + 1) - Z(i + 1, j)) * F.RY[4]) - F.SY[2][4]) * F.RX[4];
-      if (j == 2) S[3][1] = EXT(S[3][2], S[3][3]);
-      if (j == LY) S[3][3] = EXT(S[3][2], S[3][1]);
+      if (j == 2) S[3][1] = extend(S[3][2], S[3][3]);
+      if (j == LY) S[3][3] = extend(S[3][2], S[3][1]);
     }
     if (i > 2) {
       if (j > 2) S[1][1] = (F.SY[1][2] - ((Z(i - 2, j - 1) - Z(i - 2, j - 2)) * F.RY[2])) * F.RX[2];
       if (j < LY) S[1][3] = (F.SY[1][4] - ((Z(i - 2, j + 1) - Z(i - 2, j)) * F.RY[4])) * F.RX[2];
-      if (j == 2) S[1][1] = EXT(S[1][2], S[1][3]);
-      if (j == LY) S[1][3] = EXT(S[1][2], S[1][1]);
+      if (j == 2) S[1][1] = extend(S[1][2], S[1][3]);
+      if (j == LY) S[1][3] = extend(S[1][2], S[1][1]);
     }
     if (i == 2) {
-      S[1][1] = EXT(S[2][1], S[3][1]);
-      S[1][3] = EXT(S[2][3], S[3][3]);
+      S[1][1] = extend(S[2][1], S[3][1]);
+      S[1][3] = extend(S[2][3], S[3][3]);
     }
     if (i == LX) {
-      S[3][1] = EXT(S[2][1], S[1][1]);
-      S[3][3] = EXT(S[2][3], S[1][3]);
+      S[3][1] = extend(S[2][1], S[1][1]);
+      S[3][3] = extend(S[2][3], S[1][3]);
     }
   }
   for (int c = 2; c <= 3; ++c) {
@@ -186,7 +186,7 @@ void REF_FRAME(RefFrame& F, const float* X, const float* Y, const float* Zg, int
 }
 
 // The extension onto the virtual cell beyond the border(s).
-void REF_EXTEND(RefFrame& F, int IX, int IY, int LX, int LY, const float* X, const float* Y,
+void ref_extend(RefFrame& F, int IX, int IY, int LX, int LY, const float* X, const float* Y,
                 const float* Zg, int j) {
   float(*P[3])[5] = {F.PX, F.PY, F.PXY};
   int vc = 0;
@@ -195,8 +195,8 @@ void REF_EXTEND(RefFrame& F, int IX, int IY, int LX, int LY, const float* X, con
     const float wb = ((2.0f * F.RX[3]) * (F.RX[3] - F.RX[4])) + wa;
     for (int r = 2; r <= 3; ++r) {
       F.PX[1][r] = ((wb * F.SX[1][r - 1]) + (wa * F.SX[2][r - 1])) / (wb + wa);
-      F.PY[1][r] = EXT(F.PY[2][r], F.PY[3][r]);
-      F.PXY[1][r] = EXT(F.PXY[2][r], F.PXY[3][r]);
+      F.PY[1][r] = extend(F.PY[2][r], F.PY[3][r]);
+      F.PXY[1][r] = extend(F.PXY[2][r], F.PXY[3][r]);
       for (auto* p : P) {
         p[3][r] = p[2][r];
         p[2][r] = p[1][r];
@@ -215,8 +215,8 @@ void REF_EXTEND(RefFrame& F, int IX, int IY, int LX, int LY, const float* X, con
     const float wb = ((2.0f * F.RX[3]) * (F.RX[3] - F.RX[2])) + wa;
     for (int r = 2; r <= 3; ++r) {
       F.PX[4][r] = ((wa * F.SX[4][r - 1]) + (wb * F.SX[5][r - 1])) / (wa + wb);
-      F.PY[4][r] = EXT(F.PY[3][r], F.PY[2][r]);
-      F.PXY[4][r] = EXT(F.PXY[3][r], F.PXY[2][r]);
+      F.PY[4][r] = extend(F.PY[3][r], F.PY[2][r]);
+      F.PXY[4][r] = extend(F.PXY[3][r], F.PXY[2][r]);
       for (auto* p : P) {
         p[2][r] = p[3][r];
         p[3][r] = p[4][r];
@@ -237,8 +237,8 @@ void REF_EXTEND(RefFrame& F, int IX, int IY, int LX, int LY, const float* X, con
     for (int c = 2; c <= 3; ++c) {
       if (c != vc) {
         F.PY[c][1] = ((wb * F.SY[c - 1][1]) + (wa * F.SY[c - 1][2])) / (wb + wa);
-        F.PX[c][1] = EXT(F.PX[c][2], F.PX[c][3]);
-        F.PXY[c][1] = EXT(F.PXY[c][2], F.PXY[c][3]);
+        F.PX[c][1] = extend(F.PX[c][2], F.PX[c][3]);
+        F.PXY[c][1] = extend(F.PXY[c][2], F.PXY[c][3]);
       }
       for (auto* p : P) {
         p[c][3] = p[c][2];
@@ -258,8 +258,8 @@ void REF_EXTEND(RefFrame& F, int IX, int IY, int LX, int LY, const float* X, con
     for (int c = 2; c <= 3; ++c) {
       if (c != vc) {
         F.PY[c][4] = ((wa * F.SY[c - 1][4]) + (wb * F.SY[c - 1][5])) / (wa + wb);
-        F.PX[c][4] = EXT(F.PX[c][3], F.PX[c][2]);
-        F.PXY[c][4] = EXT(F.PXY[c][3], F.PXY[c][2]);
+        F.PX[c][4] = extend(F.PX[c][3], F.PX[c][2]);
+        F.PXY[c][4] = extend(F.PXY[c][3], F.PXY[c][2]);
       }
       for (auto* p : P) {
         p[c][2] = p[c][3];
@@ -279,14 +279,14 @@ void REF_EXTEND(RefFrame& F, int IX, int IY, int LX, int LY, const float* X, con
   }
 }
 
-float REF_POINT(int LX, int LY, const float* X, const float* Y, const float* Z, float u, float v) {
-  const int IX = REF_CELL(u, X, LX);
-  const int IY = REF_CELL(v, Y, LY);
+float ref_point(int LX, int LY, const float* X, const float* Y, const float* Z, float u, float v) {
+  const int IX = ref_cell(u, X, LX);
+  const int IY = ref_cell(v, Y, LY);
   const int i = IX < 2 ? 2 : (IX > LX ? LX : IX);
   const int j = IY < 2 ? 2 : (IY > LY ? LY : IY);
   RefFrame F{};  // entries a cell does not form stay 0 and are never read
-  REF_FRAME(F, X, Y, Z, LX, LY, i, j);
-  if (IX == 1 || IX == LX + 1 || IY == 1 || IY == LY + 1) REF_EXTEND(F, IX, IY, LX, LY, X, Y, Z, j);
+  ref_frame(F, X, Y, Z, LX, LY, i, j);
+  if (IX == 1 || IX == LX + 1 || IY == 1 || IY == LY + 1) ref_extend(F, IX, IY, LX, LY, X, Y, Z, j);
   const float z0 = F.ZC, sx = F.SX[3][1], sy = F.SY[1][3], sxy = F.SXY[2][2];
   const float rx = F.RX[3], ry = F.RY[3];
   const float px00 = F.PX[2][2], px10 = F.PX[3][2], px01 = F.PX[2][3], px11 = F.PX[3][3];
@@ -315,7 +315,7 @@ float REF_POINT(int LX, int LY, const float* X, const float* Y, const float* Z, 
 
 // --- comparison ------------------------------------------------------------
 
-uint32_t BITS(float x) {
+uint32_t bits(float x) {
   uint32_t b;
   std::memcpy(&b, &x, sizeof b);
   return b;
@@ -331,7 +331,7 @@ struct Grid {
 
 // Runs ITPLBV on the points in one call and checks every result's bits
 // against the reference; returns the number of points that differ.
-int MISMATCHES(const Grid& g, const std::vector<float>& U, const std::vector<float>& V) {
+int mismatches(const Grid& g, const std::vector<float>& U, const std::vector<float>& V) {
   std::vector<float> W(U.size(), -12345.0f);
   const int16_t iu = 1;
   const auto lx = static_cast<int16_t>(g.LX);
@@ -340,8 +340,8 @@ int MISMATCHES(const Grid& g, const std::vector<float>& U, const std::vector<flo
   ITPLBV(iu, lx, ly, g.X, g.Y, g.Z, n, U.data(), V.data(), W.data());
   int bad = 0;
   for (size_t k = 0; k < U.size(); ++k) {
-    const float expected = REF_POINT(g.LX, g.LY, g.X, g.Y, g.Z, U[k], V[k]);
-    if (BITS(W[k]) != BITS(expected)) {
+    const float expected = ref_point(g.LX, g.LY, g.X, g.Y, g.Z, U[k], V[k]);
+    if (bits(W[k]) != bits(expected)) {
       if (++bad <= 5) {
         ADD_FAILURE() << "point " << k << " (" << U[k] << ", " << V[k] << "): " << W[k]
                       << " against " << expected;
@@ -382,10 +382,10 @@ TEST(ItplbvDifferential, CurveGridSweepsAsTheEvaluatorMakesThem) {
         for (float start : {origin, origin + 13.5f}) {
           std::vector<float> U(201), V(201, v);
           for (int k = 0; k < 201; ++k) U[k] = start + (static_cast<float>(k) * 0.5f);
-          ASSERT_EQ(MISMATCHES(g, U, V), 0) << "v " << v << " from " << start;
-          const std::vector<float> RU(U.rbegin(), U.rend());
-          ASSERT_EQ(MISMATCHES(g, RU, V), 0) << "v " << v << " backwards from " << start;
-          ASSERT_EQ(MISMATCHES(g, {U.begin() + 150, U.end()}, {V.begin() + 150, V.end()}), 0);
+          ASSERT_EQ(mismatches(g, U, V), 0) << "v " << v << " from " << start;
+          const std::vector<float> ru(U.rbegin(), U.rend());
+          ASSERT_EQ(mismatches(g, ru, V), 0) << "v " << v << " backwards from " << start;
+          ASSERT_EQ(mismatches(g, {U.begin() + 150, U.end()}, {V.begin() + 150, V.end()}), 0);
         }
       }
     }
@@ -401,7 +401,7 @@ TEST(ItplbvDifferential, CurveGridScatteredPointsAndGridLines) {
       U.push_back(next(-40.0f, 650.0f));
       V.push_back(next(-100.0f, 2000.0f));
     }
-    ASSERT_EQ(MISMATCHES(g, U, V), 0) << "call " << call;
+    ASSERT_EQ(mismatches(g, U, V), 0) << "call " << call;
   }
   // Sorted in v at one u, and every node with its neighbours in x.
   std::vector<float> U, V;
@@ -417,8 +417,8 @@ TEST(ItplbvDifferential, CurveGridScatteredPointsAndGridLines) {
       }
     }
   }
-  ASSERT_EQ(MISMATCHES(g, {U.begin(), U.begin() + 300}, {V.begin(), V.begin() + 300}), 0);
-  ASSERT_EQ(MISMATCHES(g, {U.begin() + 300, U.end()}, {V.begin() + 300, V.end()}), 0);
+  ASSERT_EQ(mismatches(g, {U.begin(), U.begin() + 300}, {V.begin(), V.begin() + 300}), 0);
+  ASSERT_EQ(mismatches(g, {U.begin() + 300, U.end()}, {V.begin() + 300, V.end()}), 0);
 }
 
 // Small grids, where every cell is a border cell and the linear
@@ -457,7 +457,7 @@ TEST(ItplbvDifferential, SmallGridsInsideAndBeyondEverySideAndCorner) {
           }
           U.insert(U.end(), X.begin(), X.end());
           V.resize(U.size(), v);
-          ASSERT_EQ(MISMATCHES(g, U, V), 0) << "v " << v;
+          ASSERT_EQ(mismatches(g, U, V), 0) << "v " << v;
         }
         for (float u : {x0, X.front(), (X.front() + X.back()) / 2.0f, X.back(), x1}) {
           std::vector<float> U, V;
@@ -465,14 +465,14 @@ TEST(ItplbvDifferential, SmallGridsInsideAndBeyondEverySideAndCorner) {
             U.push_back(u);
             V.push_back(y0 + (y1 - y0) * static_cast<float>(k) / 59.0f);
           }
-          ASSERT_EQ(MISMATCHES(g, U, V), 0) << "u " << u;
+          ASSERT_EQ(mismatches(g, U, V), 0) << "u " << u;
         }
         std::vector<float> U, V;
         for (int k = 0; k < 200; ++k) {
           U.push_back(next(x0, x1));
           V.push_back(next(y0, y1));
         }
-        ASSERT_EQ(MISMATCHES(g, U, V), 0) << "scattered";
+        ASSERT_EQ(mismatches(g, U, V), 0) << "scattered";
       }
     }
   }
@@ -487,7 +487,7 @@ struct Search {
 
 // TVFMFS under SWITCH 2 as written: every window evaluated whole, over the
 // grid the channel group and curve choose (ITPLBV itself is checked above).
-Search REFERENCE_SEARCH(float erp, float haat, int16_t channel, int16_t curve, float field,
+Search reference_search(float erp, float haat, int16_t channel, int16_t curve, float field,
                         float distance_in) {
   const bool low = (channel >= 2 && channel <= 6) || (channel >= 200 && channel <= 300);
   const bool high = channel >= 7 && channel <= 13;
@@ -536,14 +536,14 @@ TEST(TvfmfsDifferential, DistanceSearchFormsOnlyTheSamplesItReadsAndFindsTheSame
       for (float haat : HEIGHTS) {
         for (float field : {-12.0f, 10.0f, 34.0f, 40.0f, 54.0f, 60.0f, 64.0f, 70.0f, 80.0f, 94.0f}) {
           for (float erp = 0.001f; erp < 3000.0f; erp *= 2.3f) {
-            const Search expected = REFERENCE_SEARCH(erp, haat, channel, curve, field, -5.0f);
+            const Search expected = reference_search(erp, haat, channel, curve, field, -5.0f);
             if (expected.status == 1) continue;  // free space: no window decides
             float f = field;
             float distance = -5.0f;
             int16_t status = -1;
             const int16_t switch_value = 2;
             TVFMFS(erp, haat, channel, f, distance, switch_value, curve, status);
-            ASSERT_EQ(BITS(distance), BITS(expected.distance))
+            ASSERT_EQ(bits(distance), bits(expected.distance))
                 << "channel " << channel << " curve " << curve << " HAAT " << haat << " field "
                 << field << " ERP " << erp << ": " << distance << " against " << expected.distance;
             ASSERT_EQ(status, expected.status);

@@ -29,7 +29,7 @@ struct Grid {
   std::vector<float> Z;  // x index fastest
 };
 
-Grid MAKE_GRID(std::vector<float> X, std::vector<float> Y,
+Grid make_grid(std::vector<float> X, std::vector<float> Y,
                const std::function<float(float, float)>& z) {
   Grid g{std::move(X), std::move(Y), {}};
   for (float y : g.Y) {
@@ -38,7 +38,7 @@ Grid MAKE_GRID(std::vector<float> X, std::vector<float> Y,
   return g;
 }
 
-std::vector<float> EVALUATE(const Grid& g, const std::vector<float>& U,
+std::vector<float> evaluate(const Grid& g, const std::vector<float>& U,
                             const std::vector<float>& V) {
   std::vector<float> W(U.size(), -12345.0f);
   const int16_t iu = 1;
@@ -49,24 +49,24 @@ std::vector<float> EVALUATE(const Grid& g, const std::vector<float>& U,
   return W;
 }
 
-float EVALUATE_ONE(const Grid& g, float u, float v) { return EVALUATE(g, {u}, {v})[0]; }
+float evaluate_one(const Grid& g, float u, float v) { return evaluate(g, {u}, {v})[0]; }
 
 // The spacing of floats at the magnitude of `scale`: tolerances below are
 // stated in these units in the last place.
-double ULP(double scale) {
+double ulp(double scale) {
   const float s = static_cast<float>(std::fabs(scale));
   return static_cast<double>(std::nextafter(s, INF) - s);
 }
 
-Grid CURVE_GRID() {
+Grid curve_grid() {
   Grid g{{DIST25, DIST25 + 25}, {HAAT13, HAAT13 + 13}, {}};
   g.Z.assign(WORKING_GRID_IMAGE.LOWVHF_FM_F5050, WORKING_GRID_IMAGE.LOWVHF_FM_F5050 + 325);
   return g;
 }
 
 // An irregular grid with curved, non-separable data, for the symmetry tests.
-Grid CURVED_GRID() {
-  return MAKE_GRID({0.0f, 1.0f, 2.5f, 3.0f, 5.0f, 8.0f, 9.0f}, {-2.0f, 0.0f, 0.5f, 2.0f, 3.5f, 6.0f},
+Grid curved_grid() {
+  return make_grid({0.0f, 1.0f, 2.5f, 3.0f, 5.0f, 8.0f, 9.0f}, {-2.0f, 0.0f, 0.5f, 2.0f, 3.5f, 6.0f},
                    [](float x, float y) {
                      return static_cast<float>(std::sin(0.7 * x) * std::cos(0.4 * y) +
                                                0.05 * x * y + 0.1 * x * x);
@@ -84,9 +84,9 @@ TEST(CellLocation, PointsFallInTheCellOnTheRightOfAGridLine) {
       {2.0f, 3},      {6.99f, 4},  {7.0f, 5}, {std::nextafter(11.0f, 0.0f), 5},
       {11.0f, 6},     {1.0e30f, 6}, {INF, 6}, {NaN, 2},
   };
-  for (const Case& c : cases) EXPECT_EQ(LOCATE_CELL(c.u, X, 5), c.cell) << c.u;
+  for (const Case& c : cases) EXPECT_EQ(locate_cell(c.u, X, 5), c.cell) << c.u;
   for (float u : {-INF, -1.0f, 1.0f, 1.5f, 2.0f, 9.0f, INF, NaN}) {
-    EXPECT_EQ(LOCATE_CELL(u, X, 2), 2) << u;
+    EXPECT_EQ(locate_cell(u, X, 2), 2) << u;
   }
 }
 
@@ -101,7 +101,7 @@ TEST(CellLocation, WalkingFromAnyStartFindsTheBisectionsCell) {
   for (int lx = 2; lx <= 7; ++lx) {
     for (float u : points) {
       for (int start = -1; start <= lx + 3; ++start) {
-        ASSERT_EQ(LOCATE_CELL_NEAR(u, X, lx, start), LOCATE_CELL(u, X, lx))
+        ASSERT_EQ(locate_cell_near(u, X, lx, start), locate_cell(u, X, lx))
             << "LX " << lx << " u " << u << " start " << start;
       }
     }
@@ -109,40 +109,40 @@ TEST(CellLocation, WalkingFromAnyStartFindsTheBisectionsCell) {
 }
 
 TEST(Itplbv, GridNodesGiveTheGridValues) {
-  const Grid g = CURVE_GRID();
+  const Grid g = curve_grid();
   for (int l = 1; l <= 13; ++l) {
     for (int k = 1; k <= 25; ++k) {
       const float z = g.Z[(k - 1) + (l - 1) * 25];
-      const float w = EVALUATE_ONE(g, g.X[k - 1], g.Y[l - 1]);
+      const float w = evaluate_one(g, g.X[k - 1], g.Y[l - 1]);
       if (k < 25 && l < 13) {
         EXPECT_EQ(w, z) << k << "," << l;  // du = dv = 0: the value is C00
       } else {
         // The last lines are reached through the virtual cell beyond them.
-        EXPECT_NEAR(w, z, 4 * ULP(128.0)) << k << "," << l;
+        EXPECT_NEAR(w, z, 4 * ulp(128.0)) << k << "," << l;
       }
     }
   }
 }
 
 TEST(Itplbv, ContinuousAcrossTheLastGridLines) {
-  const Grid g = CURVE_GRID();
+  const Grid g = curve_grid();
   const float last_x = g.X[24];
   const float last_y = g.Y[12];
   for (float v : {30.48f, 100.0f, 700.0f, 1524.0f, 1600.0f}) {
-    EXPECT_NEAR(EVALUATE_ONE(g, last_x, v), EVALUATE_ONE(g, std::nextafter(last_x, 0.0f), v),
-                4 * ULP(128.0))
+    EXPECT_NEAR(evaluate_one(g, last_x, v), evaluate_one(g, std::nextafter(last_x, 0.0f), v),
+                4 * ulp(128.0))
         << v;
   }
   for (float u : {1.0f, 1.609344f, 20.0f, 321.8688f, 330.0f}) {
-    EXPECT_NEAR(EVALUATE_ONE(g, u, last_y), EVALUATE_ONE(g, u, std::nextafter(last_y, 0.0f)),
-                4 * ULP(128.0))
+    EXPECT_NEAR(evaluate_one(g, u, last_y), evaluate_one(g, u, std::nextafter(last_y, 0.0f)),
+                4 * ulp(128.0))
         << u;
   }
 }
 
 TEST(Itplbv, APlaneIsReproducedInsideAndBeyondTheGrid) {
   const auto plane = [](double x, double y) { return 3.0 + 0.25 * x - 0.5 * y; };
-  const Grid g = MAKE_GRID({-4.0f, -1.0f, 0.5f, 2.0f, 6.0f, 7.0f}, {0.0f, 1.5f, 2.0f, 5.0f, 9.0f},
+  const Grid g = make_grid({-4.0f, -1.0f, 0.5f, 2.0f, 6.0f, 7.0f}, {0.0f, 1.5f, 2.0f, 5.0f, 9.0f},
                            [&](float x, float y) { return static_cast<float>(plane(x, y)); });
   std::vector<float> U;
   std::vector<float> V;
@@ -153,20 +153,20 @@ TEST(Itplbv, APlaneIsReproducedInsideAndBeyondTheGrid) {
       V.push_back(v);
     }
   }
-  const std::vector<float> W = EVALUATE(g, U, V);
+  const std::vector<float> W = evaluate(g, U, V);
   for (size_t k = 0; k < U.size(); ++k) {
     // Rounding grows with the distance from the grid: the tolerance is a
     // fixed count of units in the last place of the plane's largest term,
     // scaled by how many cell widths out the point lies.
     const double out = 1.0 + std::fmax(std::fabs(U[k]) / 7.0, std::fabs(V[k]) / 9.0);
     const double scale = 3.0 + std::fabs(0.25 * U[k]) + std::fabs(0.5 * V[k]);
-    EXPECT_NEAR(W[k], plane(U[k], V[k]), 16.0 * out * out * ULP(scale))
+    EXPECT_NEAR(W[k], plane(U[k], V[k]), 16.0 * out * out * ulp(scale))
         << "u " << U[k] << " v " << V[k];
   }
 }
 
 TEST(Itplbv, ExtensionIsTheMirrorImageOfItselfOnEachSide) {
-  const Grid g = CURVED_GRID();
+  const Grid g = curved_grid();
   const int lx = static_cast<int>(g.X.size());
   const int ly = static_cast<int>(g.Y.size());
   struct Mirror {
@@ -189,23 +189,23 @@ TEST(Itplbv, ExtensionIsTheMirrorImageOfItselfOnEachSide) {
     }
     std::vector<float> U;
     std::vector<float> V;
-    std::vector<float> MU;
-    std::vector<float> MV;
+    std::vector<float> mu;
+    std::vector<float> mv;
     // Grid lines themselves are left out: a point on a line belongs to the
     // cell on its right, which the mirror turns into the cell on its left.
     for (float u : {-3.0f, -0.5f, 0.7f, 2.2f, 4.1f, 8.6f, 9.4f, 12.0f}) {
       for (float v : {-5.0f, -2.5f, -1.0f, 1.1f, 4.0f, 6.5f, 9.0f}) {
         U.push_back(u);
         V.push_back(v);
-        MU.push_back(m.x ? -u : u);
-        MV.push_back(m.y ? -v : v);
+        mu.push_back(m.x ? -u : u);
+        mv.push_back(m.y ? -v : v);
       }
     }
-    const std::vector<float> W = EVALUATE(g, U, V);
-    const std::vector<float> MW = EVALUATE(h, MU, MV);
+    const std::vector<float> W = evaluate(g, U, V);
+    const std::vector<float> mw = evaluate(h, mu, mv);
     for (size_t k = 0; k < U.size(); ++k) {
       const double out = 1.0 + std::fmax(std::fabs(U[k]) / 9.0, std::fabs(V[k]) / 8.0);
-      EXPECT_NEAR(MW[k], W[k], 64.0 * out * out * ULP(std::fmax(std::fabs(W[k]), 8.0)))
+      EXPECT_NEAR(mw[k], W[k], 64.0 * out * out * ulp(std::fmax(std::fabs(W[k]), 8.0)))
           << "u " << U[k] << " v " << V[k];
     }
   }
@@ -249,17 +249,17 @@ TEST(Itplbv, DataIndependentOfYGiveTheOneDimensionalAkimaCurve) {
       const double z1 = c.z[cell + 1];
       const double mid = (z0 + z1) / 2 + (derivative(cell) - derivative(cell + 1)) / 8;
       const float u = static_cast<float>(cell) + 0.5f;
-      const float w = EVALUATE_ONE(g, u, 0.0f);
-      EXPECT_NEAR(w, mid, 8 * ULP(64.0)) << "cell at " << cell;
+      const float w = evaluate_one(g, u, 0.0f);
+      EXPECT_NEAR(w, mid, 8 * ulp(64.0)) << "cell at " << cell;
       for (float v : {-100.0f, 3.0f, 10.0f, 24.9f, 25.0f, 80.0f}) {
-        EXPECT_EQ(EVALUATE_ONE(g, u, v), w) << "v " << v;
+        EXPECT_EQ(evaluate_one(g, u, v), w) << "v " << v;
       }
     }
   }
 }
 
 TEST(Itplbv, EachPointGetsTheSameValueInAnyCallAndAnyOrder) {
-  const Grid g = CURVE_GRID();
+  const Grid g = curve_grid();
   std::vector<float> U;
   std::vector<float> V;
   uint32_t seed = 2024;
@@ -276,14 +276,14 @@ TEST(Itplbv, EachPointGetsTheSameValueInAnyCallAndAnyOrder) {
     V.push_back(150.0f);
   }
   ASSERT_EQ(U.size(), 201u);
-  const std::vector<float> W = EVALUATE(g, U, V);
-  const std::vector<float> RU(U.rbegin(), U.rend());
-  const std::vector<float> RV(V.rbegin(), V.rend());
-  const std::vector<float> RW = EVALUATE(g, RU, RV);
+  const std::vector<float> W = evaluate(g, U, V);
+  const std::vector<float> ru(U.rbegin(), U.rend());
+  const std::vector<float> rv(V.rbegin(), V.rend());
+  const std::vector<float> rw = evaluate(g, ru, rv);
   for (size_t k = 0; k < U.size(); ++k) {
-    const float alone = EVALUATE_ONE(g, U[k], V[k]);
+    const float alone = evaluate_one(g, U[k], V[k]);
     EXPECT_EQ(W[k], alone) << k;
-    EXPECT_EQ(RW[U.size() - 1 - k], alone) << k;
+    EXPECT_EQ(rw[U.size() - 1 - k], alone) << k;
   }
 }
 
@@ -298,8 +298,8 @@ TEST(Itplbv, TwoGridLinesContinueTheSingleCell) {
     const std::vector<float> two = {0.0f, 10.0f};
     const std::vector<float> many = {0.0f, 1.0f, 3.0f, 4.0f};
     const auto z = [](float a, float b) { return 1.0f + (0.3f * a) + (b * b) + (0.02f * a * b); };
-    const Grid g = c.along_x ? MAKE_GRID(two, many, [&](float x, float y) { return z(x, y); })
-                             : MAKE_GRID(many, two, [&](float x, float y) { return z(y, x); });
+    const Grid g = c.along_x ? make_grid(two, many, [&](float x, float y) { return z(x, y); })
+                             : make_grid(many, two, [&](float x, float y) { return z(y, x); });
     // On a grid line of the long direction, the surface along the short one
     // is the straight line through the two grid values (both derivative
     // estimates are the cell's own slope), inside and far outside.
@@ -307,9 +307,9 @@ TEST(Itplbv, TwoGridLinesContinueTheSingleCell) {
       const float z0 = z(0.0f, line);
       const float z1 = z(10.0f, line);
       for (float a : {-50.0f, -5.0f, 0.0f, 2.5f, 10.0f, 17.0f, 200.0f}) {
-        const float w = c.along_x ? EVALUATE_ONE(g, a, line) : EVALUATE_ONE(g, line, a);
+        const float w = c.along_x ? evaluate_one(g, a, line) : evaluate_one(g, line, a);
         const double expected = z0 + (z1 - z0) * (a / 10.0);
-        EXPECT_NEAR(w, expected, 32 * ULP(std::fabs(expected) + 16.0)) << line << " " << a;
+        EXPECT_NEAR(w, expected, 32 * ulp(std::fabs(expected) + 16.0)) << line << " " << a;
       }
     }
   }
@@ -318,16 +318,16 @@ TEST(Itplbv, TwoGridLinesContinueTheSingleCell) {
 TEST(Itplbv, AnyCoordinateIsAnsweredWithoutLeavingTheArrays) {
   // NaN and infinite coordinates: no crash, no stray index (run under the
   // sanitizer build to see the latter); a NaN gives NaN.
-  const Grid g = CURVE_GRID();
+  const Grid g = curve_grid();
   const std::vector<float> U = {NaN, 50.0f, NaN, -INF, INF, 1.0e38f, -1.0e38f, 50.0f};
   const std::vector<float> V = {100.0f, NaN, NaN, 100.0f, 100.0f, 1.0e38f, -1.0e38f, -INF};
-  const std::vector<float> W = EVALUATE(g, U, V);
+  const std::vector<float> W = evaluate(g, U, V);
   EXPECT_TRUE(std::isnan(W[0]));
   EXPECT_TRUE(std::isnan(W[1]));
   EXPECT_TRUE(std::isnan(W[2]));
   for (size_t k = 3; k < W.size(); ++k) EXPECT_NE(W[k], -12345.0f) << k;  // written
   // Ordinary points after the odd ones are still right.
-  EXPECT_EQ(EVALUATE(g, {NaN, 16.09344f}, {NaN, 30.48f})[1], 52.0f);
+  EXPECT_EQ(evaluate(g, {NaN, 16.09344f}, {NaN, 30.48f})[1], 52.0f);
 }
 
 // --- argument checks ------------------------------------------------------
@@ -342,29 +342,29 @@ struct CheckCase {
   std::vector<std::string> rows;  // expected screen rows from row 0, right-trimmed
 };
 
-const CheckCase* RUNNING_CASE = nullptr;
-float CHECK_W[4];
+const CheckCase* running_case = nullptr;
+float check_w[4];
 
-void RUN_CHECK_CASE() {
-  const CheckCase& c = *RUNNING_CASE;
+void run_check_case() {
+  const CheckCase& c = *running_case;
   const float Z[16] = {};
   const float U[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   const int16_t iu = 1;
-  ITPLBV(iu, c.LX, c.LY, c.X.data(), c.Y.data(), Z, c.N, U, U, CHECK_W);
+  ITPLBV(iu, c.LX, c.LY, c.X.data(), c.Y.data(), Z, c.N, U, U, check_w);
 }
 
-std::string RIGHT_TRIMMED(std::string s) {
+std::string right_trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
 
-std::string E12_3(float x) {
+std::string e12_3(float x) {
   char field[12];
-  RENDER_E(x, 12, 3, field);
+  render_e(x, 12, 3, field);
   return std::string(field, 12);
 }
 
-std::string SUMMARY(int lx, int ly, int n) {
+std::string summary_line(int lx, int ly, int n) {
   char line[80];
   std::snprintf(line, sizeof line, "  LX =%6d          LY =%6d          N =%7d", lx, ly, n);
   return line;
@@ -376,42 +376,42 @@ TEST(ItplbvChecks, EachFailureWritesItsRecordsAndLeavesWUntouched) {
   const std::vector<float> good_x = {1.0f, 2.0f, 3.0f};
   const std::vector<float> good_y = {0.0f, 5.0f};
   const CheckCase cases[] = {
-      {"LX = 1", 1, 2, 4, good_x, good_y, {"", "      LX = 1 OR LESS.", "", SUMMARY(1, 2, 4), DETECTED}},
+      {"LX = 1", 1, 2, 4, good_x, good_y, {"", "      LX = 1 OR LESS.", "", summary_line(1, 2, 4), DETECTED}},
       {"LY = 1 with N = 0", 3, 1, 0, good_x, good_y,
-       {"", "      LY = 1 OR LESS.", "", SUMMARY(3, 1, 0), DETECTED}},
-      {"N = 0", 3, 2, 0, good_x, good_y, {"", "      N = 0 OR LESS.", "", SUMMARY(3, 2, 0), DETECTED}},
+       {"", "      LY = 1 OR LESS.", "", summary_line(3, 1, 0), DETECTED}},
+      {"N = 0", 3, 2, 0, good_x, good_y, {"", "      N = 0 OR LESS.", "", summary_line(3, 2, 0), DETECTED}},
       {"LX negative", -7, 2, 1, good_x, good_y,
-       {"", "      LX = 1 OR LESS.", "", SUMMARY(-7, 2, 1), DETECTED}},
+       {"", "      LX = 1 OR LESS.", "", summary_line(-7, 2, 1), DETECTED}},
       {"identical X", 3, 2, 1, {1.0f, 2.0f, 2.0f}, good_y,
-       {"", "      IDENTICAL X VALUES.", "", "  IX =     3          X(IX) =" + E12_3(2.0f),
-        SUMMARY(3, 2, 1), DETECTED}},
+       {"", "      IDENTICAL X VALUES.", "", "  IX =     3          X(IX) =" + e12_3(2.0f),
+        summary_line(3, 2, 1), DETECTED}},
       {"X out of sequence", 3, 2, 1, {1.0f, 3.0f, 2.0f}, good_y,
-       {"", "      X VALUES OUT OF SEQUENCE.", "", "  IX =     3          X(IX) =" + E12_3(2.0f),
-        SUMMARY(3, 2, 1), DETECTED}},
+       {"", "      X VALUES OUT OF SEQUENCE.", "", "  IX =     3          X(IX) =" + e12_3(2.0f),
+        summary_line(3, 2, 1), DETECTED}},
       {"NaN in X", 3, 2, 1, {1.0f, NaN, 3.0f}, good_y,
        {"", "      X VALUES OUT OF SEQUENCE.", "",
-        RIGHT_TRIMMED("  IX =     2          X(IX) =" + E12_3(NaN)), SUMMARY(3, 2, 1), DETECTED}},
+        right_trimmed("  IX =     2          X(IX) =" + e12_3(NaN)), summary_line(3, 2, 1), DETECTED}},
       {"bad X and bad Y: only X", 3, 2, 1, {1.0f, 1.0f, 3.0f}, {5.0f, 0.0f},
-       {"", "      IDENTICAL X VALUES.", "", "  IX =     2          X(IX) =" + E12_3(1.0f),
-        SUMMARY(3, 2, 1), DETECTED}},
+       {"", "      IDENTICAL X VALUES.", "", "  IX =     2          X(IX) =" + e12_3(1.0f),
+        summary_line(3, 2, 1), DETECTED}},
       {"identical Y", 3, 2, 1, good_x, {5.0f, 5.0f},
-       {"", "      IDENTICAL Y VALUES.", "", "  IY =     2          Y(IY) =" + E12_3(5.0f),
-        SUMMARY(3, 2, 1), DETECTED}},
+       {"", "      IDENTICAL Y VALUES.", "", "  IY =     2          Y(IY) =" + e12_3(5.0f),
+        summary_line(3, 2, 1), DETECTED}},
       {"Y out of sequence", 3, 3, 1, good_x, {0.0f, 5.0f, -250.0f},
-       {"", "      Y VALUES OUT OF SEQUENCE.", "", "  IY =     3          Y(IY) =" + E12_3(-250.0f),
-        SUMMARY(3, 3, 1), DETECTED}},
+       {"", "      Y VALUES OUT OF SEQUENCE.", "", "  IY =     3          Y(IY) =" + e12_3(-250.0f),
+        summary_line(3, 3, 1), DETECTED}},
   };
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.name);
-    for (float& w : CHECK_W) w = 77.0f;
-    RUNNING_CASE = &c;
+    for (float& w : check_w) w = 77.0f;
+    running_case = &c;
     ScriptedDevice device("");
-    RUN_SCRIPTED(device, RUN_CHECK_CASE);
+    run_scripted(device, run_check_case);
     for (int16_t row = 0; row < 25; ++row) {
       const std::string expected = row < static_cast<int16_t>(c.rows.size()) ? c.rows[row] : "";
-      EXPECT_EQ(RIGHT_TRIMMED(SCREEN_ROW_TEXT(row)), RIGHT_TRIMMED(expected)) << "row " << row;
+      EXPECT_EQ(right_trimmed(screen_row_text(row)), right_trimmed(expected)) << "row " << row;
     }
-    for (float w : CHECK_W) EXPECT_EQ(w, 77.0f);
+    for (float w : check_w) EXPECT_EQ(w, 77.0f);
   }
 }
 

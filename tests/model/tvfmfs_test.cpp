@@ -34,29 +34,29 @@ struct Call {
   int16_t status = -1;
 };
 
-Call RUN(Call c) {
+Call run_keys(Call c) {
   TVFMFS(c.erp, c.haat, c.channel, c.field, c.distance, c.switch_value, c.curve, c.status);
   return c;
 }
 
-Call FIELD_AT(float erp, float haat, float distance, int16_t curve = 0, int16_t channel = 265) {
-  return RUN({.erp = erp, .haat = haat, .channel = channel, .distance = distance,
+Call field_at(float erp, float haat, float distance, int16_t curve = 0, int16_t channel = 265) {
+  return run_keys({.erp = erp, .haat = haat, .channel = channel, .distance = distance,
               .switch_value = 1, .curve = curve});
 }
 
-Call DISTANCE_TO(float erp, float haat, float field, int16_t curve = 0, int16_t channel = 265) {
-  return RUN({.erp = erp, .haat = haat, .channel = channel, .field = field, .curve = curve});
+Call distance_to(float erp, float haat, float field, int16_t curve = 0, int16_t channel = 265) {
+  return run_keys({.erp = erp, .haat = haat, .channel = channel, .field = field, .curve = curve});
 }
 
 // A value as the program prints it, with three decimals.
-std::string PRINTED(float x) {
+std::string printed(float x) {
   char field[12];
-  RENDER_F(x, 12, 3, field);
+  render_f(x, 12, 3, field);
   std::string s(field, 12);
   return s.substr(s.find_first_not_of(' '));
 }
 
-std::string RIGHT_TRIMMED(std::string s) {
+std::string right_trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
@@ -85,7 +85,7 @@ TEST(Tvfmfs, FailedChecksReportTheFirstFailureAndComputeNothing) {
       {1.0f, 265, 0, 1, -INF, 9},
   };
   for (const Case& c : cases) {
-    const Call r = RUN({.erp = c.erp, .haat = 20.0f, .channel = c.channel,
+    const Call r = run_keys({.erp = c.erp, .haat = 20.0f, .channel = c.channel,
                         .distance = c.distance, .switch_value = c.switch_value,
                         .curve = c.curve});
     EXPECT_EQ(r.status, c.status) << c.erp << " " << c.channel << " " << c.curve << " "
@@ -97,9 +97,9 @@ TEST(Tvfmfs, FailedChecksReportTheFirstFailureAndComputeNothing) {
   }
   // Under SWITCH 2 the distance passed in is of no account.
   for (float d : {0.0f, -3.0f, NaN}) {
-    const Call r = RUN({.erp = 6.0f, .field = 60.0f, .distance = d});
+    const Call r = run_keys({.erp = 6.0f, .field = 60.0f, .distance = d});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(PRINTED(r.distance), "28.295");
+    EXPECT_EQ(printed(r.distance), "28.295");
   }
 }
 
@@ -116,12 +116,12 @@ TEST(Tvfmfs, EachChannelGroupAndCurveReadsItsOwnGrid) {
       {300, 1, 14.5f}, {7, 1, 14.3f},  {13, 1, 14.3f},  {14, 1, 12.0f}, {83, 1, 12.0f},
   };
   for (const Case& c : cases) {
-    const Call r = FIELD_AT(1.0f, 30.48f, 160.9344f, c.curve, c.channel);
+    const Call r = field_at(1.0f, 30.48f, 160.9344f, c.curve, c.channel);
     EXPECT_EQ(r.status, 0) << c.channel;
     EXPECT_EQ(r.field, c.field) << "channel " << c.channel << " curve " << c.curve;
   }
   for (int16_t channel : {-5, 0, 1, 84, 150, 199, 301, 32767}) {
-    EXPECT_EQ(FIELD_AT(1.0f, 100.0f, 10.0f, 0, channel).status, 3) << channel;
+    EXPECT_EQ(field_at(1.0f, 100.0f, 10.0f, 0, channel).status, 3) << channel;
   }
 }
 
@@ -140,38 +140,38 @@ TEST(Tvfmfs, FreeSpaceWithinOneAndAHalfKilometres) {
       {1.0f, 5000.0f, 1.0f, 106.92f},
   };
   for (const Case& c : cases) {
-    const Call r = FIELD_AT(c.erp, c.haat, c.distance);
+    const Call r = field_at(c.erp, c.haat, c.distance);
     EXPECT_EQ(r.status, 1);
     EXPECT_NEAR(r.field, c.field, 5e-5) << c.erp << " kW at " << c.distance << " km";
   }
-  EXPECT_EQ(FIELD_AT(1.0f, 100.0f, 1.0f).field, 106.92f);
-  EXPECT_EQ(FIELD_AT(1.0f, 100.0f, 1.5f).status, 0);  // 1.5 km is read off the curves
+  EXPECT_EQ(field_at(1.0f, 100.0f, 1.0f).field, 106.92f);
+  EXPECT_EQ(field_at(1.0f, 100.0f, 1.5f).status, 0);  // 1.5 km is read off the curves
 }
 
 TEST(Tvfmfs, FieldsAtTheEndsOfTheCurves) {
-  const Call near_end = FIELD_AT(1.0f, 30.0f, 1.5f);  // left of the first distance line
+  const Call near_end = field_at(1.0f, 30.0f, 1.5f);  // left of the first distance line
   EXPECT_EQ(near_end.status, 0);
-  EXPECT_EQ(PRINTED(near_end.field), "92.896");
+  EXPECT_EQ(printed(near_end.field), "92.896");
 
-  EXPECT_EQ(FIELD_AT(1.0f, 100.0f, 300.0f).status, 0);
-  const Call far_end = FIELD_AT(1.0f, 100.0f, 300.5f);
+  EXPECT_EQ(field_at(1.0f, 100.0f, 300.0f).status, 0);
+  const Call far_end = field_at(1.0f, 100.0f, 300.5f);
   EXPECT_EQ(far_end.status, 2);
-  EXPECT_EQ(PRINTED(far_end.field), "-14.359");
+  EXPECT_EQ(printed(far_end.field), "-14.359");
 
-  EXPECT_EQ(FIELD_AT(1.0f, 100.0f, 500.0f, 1).status, 0);
-  const Call beyond = FIELD_AT(1.0f, 100.0f, 501.0f, 1);
+  EXPECT_EQ(field_at(1.0f, 100.0f, 500.0f, 1).status, 0);
+  const Call beyond = field_at(1.0f, 100.0f, 501.0f, 1);
   EXPECT_EQ(beyond.status, 2);
   EXPECT_TRUE(std::isfinite(beyond.field));
   // Past the last F(50,50) line but within 300 km the grid is extrapolated
   // without a status.
-  EXPECT_EQ(FIELD_AT(1.0f, 100.0f, 250.0f, 1).status, 0);
+  EXPECT_EQ(field_at(1.0f, 100.0f, 250.0f, 1).status, 0);
 }
 
 TEST(Tvfmfs, FiftyTenCurvesStartAtFifteenKilometres) {
   // Below 15 km CURVE 1 reads the group's F(50,50) grid...
-  const Call below = FIELD_AT(1.0f, 100.0f, 14.9f, 1);
+  const Call below = field_at(1.0f, 100.0f, 14.9f, 1);
   EXPECT_EQ(below.status, 0);
-  EXPECT_EQ(below.field, FIELD_AT(1.0f, 100.0f, 14.9f, 0).field);
+  EXPECT_EQ(below.field, field_at(1.0f, 100.0f, 14.9f, 0).field);
   // ...from 15 km its F(50,10) grid, extrapolated back from 16.09344 km.
   float U[1] = {15.0f};
   float V[1] = {100.0f};
@@ -181,10 +181,10 @@ TEST(Tvfmfs, FiftyTenCurvesStartAtFifteenKilometres) {
   const int16_t ly = 13;
   const int16_t n = 1;
   ITPLBV(iu, lx, ly, DIST30, HAAT13, WORKING_GRID_IMAGE.LOWVHF_FM_F5010, n, U, V, W);
-  const Call from = FIELD_AT(1.0f, 100.0f, 15.0f, 1);
+  const Call from = field_at(1.0f, 100.0f, 15.0f, 1);
   EXPECT_EQ(from.status, 0);
   EXPECT_EQ(from.field, W[0] + 0.0f);
-  EXPECT_NE(from.field, FIELD_AT(1.0f, 100.0f, 15.0f, 0).field);
+  EXPECT_NE(from.field, field_at(1.0f, 100.0f, 15.0f, 0).field);
 }
 
 TEST(Tvfmfs, HaatIsHeldBetweenThirtyAndSixteenHundredMetres) {
@@ -199,12 +199,12 @@ TEST(Tvfmfs, HaatIsHeldBetweenThirtyAndSixteenHundredMetres) {
       {-INF, 30.0f, 7},       {INF, 1600.0f, 8},
   };
   for (const Case& c : cases) {
-    const Call field = FIELD_AT(1.0f, c.haat, 40.0f);
+    const Call field = field_at(1.0f, c.haat, 40.0f);
     EXPECT_EQ(field.status, c.status) << c.haat;
-    EXPECT_EQ(field.field, FIELD_AT(1.0f, c.evaluated_at, 40.0f).field) << c.haat;
-    const Call distance = DISTANCE_TO(50.0f, c.haat, 60.0f);
+    EXPECT_EQ(field.field, field_at(1.0f, c.evaluated_at, 40.0f).field) << c.haat;
+    const Call distance = distance_to(50.0f, c.haat, 60.0f);
     EXPECT_EQ(distance.status, c.status) << c.haat;
-    EXPECT_EQ(distance.distance, DISTANCE_TO(50.0f, c.evaluated_at, 60.0f).distance) << c.haat;
+    EXPECT_EQ(distance.distance, distance_to(50.0f, c.evaluated_at, 60.0f).distance) << c.haat;
   }
 }
 
@@ -220,16 +220,16 @@ TEST(Tvfmfs, DistanceSearchFallsBackToFreeSpaceBeforeTheFirstSample) {
       {20.0f, 100.0f, 2.2181f},      // 1 replaces the HAAT status
   };
   for (const Case& c : cases) {
-    const Call r = DISTANCE_TO(1.0f, c.haat, c.field);
+    const Call r = distance_to(1.0f, c.haat, c.field);
     EXPECT_EQ(r.status, 1);
     EXPECT_NEAR(r.distance, c.distance, 5e-5) << c.field;
   }
   // A field equal to the first sample counts as reached before the window.
-  const float at_origin = FIELD_AT(1.0f, 100.0f, 1.5f).field;
-  EXPECT_EQ(DISTANCE_TO(1.0f, 100.0f, at_origin).status, 1);
+  const float at_origin = field_at(1.0f, 100.0f, 1.5f).field;
+  EXPECT_EQ(distance_to(1.0f, 100.0f, at_origin).status, 1);
   // F(50,10) reached before 15 km: the search starts again on F(50,50).
-  const Call dropped = DISTANCE_TO(1.0f, 100.0f, 70.0f, 1);
-  const Call fifty_fifty = DISTANCE_TO(1.0f, 100.0f, 70.0f, 0);
+  const Call dropped = distance_to(1.0f, 100.0f, 70.0f, 1);
+  const Call fifty_fifty = distance_to(1.0f, 100.0f, 70.0f, 0);
   EXPECT_EQ(dropped.status, fifty_fifty.status);
   EXPECT_EQ(dropped.distance, fifty_fifty.distance);
   EXPECT_GT(dropped.distance, 1.5f);
@@ -238,24 +238,24 @@ TEST(Tvfmfs, DistanceSearchFallsBackToFreeSpaceBeforeTheFirstSample) {
 TEST(Tvfmfs, DistanceSearchFindsTheCrossingInItsWindows) {
   // A field equal to a sample gives that sample's distance exactly (29.5 km
   // is sample 57 of the first window); SWITCH 1 gives the sample's value.
-  const float sample = FIELD_AT(6.0f, 100.0f, 29.5f).field;
-  const Call on_sample = DISTANCE_TO(6.0f, 100.0f, sample);
+  const float sample = field_at(6.0f, 100.0f, 29.5f).field;
+  const Call on_sample = distance_to(6.0f, 100.0f, sample);
   EXPECT_EQ(on_sample.status, 0);
   EXPECT_EQ(on_sample.distance, 29.5f);
 
   // Crossings in the second and third windows of F(50,50), and on F(50,10).
-  const Call second = DISTANCE_TO(100.0f, 1600.0f, 60.0f);
+  const Call second = distance_to(100.0f, 1600.0f, 60.0f);
   EXPECT_EQ(second.status, 0);  // 1600 m itself is no HAAT fault
   EXPECT_GT(second.distance, 101.5f);
   EXPECT_LT(second.distance, 201.5f);
-  const Call ten = DISTANCE_TO(1.0f, 100.0f, 20.0f, 1);
+  const Call ten = distance_to(1.0f, 100.0f, 20.0f, 1);
   EXPECT_EQ(ten.status, 0);
-  EXPECT_NE(ten.distance, DISTANCE_TO(1.0f, 100.0f, 20.0f, 0).distance);
+  EXPECT_NE(ten.distance, distance_to(1.0f, 100.0f, 20.0f, 0).distance);
 
   // A crossing between 300 and 301.5 km is found, and flagged.
-  const float at_300_5 = FIELD_AT(1000.0f, 100.0f, 300.5f).field;
-  const float at_301 = FIELD_AT(1000.0f, 100.0f, 301.0f).field;
-  const Call past = DISTANCE_TO(1000.0f, 100.0f, (at_300_5 + at_301) / 2.0f);
+  const float at_300_5 = field_at(1000.0f, 100.0f, 300.5f).field;
+  const float at_301 = field_at(1000.0f, 100.0f, 301.0f).field;
+  const Call past = distance_to(1000.0f, 100.0f, (at_300_5 + at_301) / 2.0f);
   EXPECT_EQ(past.status, 2);
   EXPECT_GT(past.distance, 300.5f);
   EXPECT_LT(past.distance, 301.0f);
@@ -269,9 +269,9 @@ TEST(Tvfmfs, DistanceSearchFindsTheCrossingInItsWindows) {
     float further;
   };
   for (const End e : {End{0, 301.5f, 320.0f}, End{1, 515.0f, 540.0f}}) {
-    const float field = (FIELD_AT(1000.0f, 100.0f, e.last_sample, e.curve).field +
-                         FIELD_AT(1000.0f, 100.0f, e.further, e.curve).field) / 2.0f;
-    const Call none = DISTANCE_TO(1000.0f, 100.0f, field, e.curve);
+    const float field = (field_at(1000.0f, 100.0f, e.last_sample, e.curve).field +
+                         field_at(1000.0f, 100.0f, e.further, e.curve).field) / 2.0f;
+    const Call none = distance_to(1000.0f, 100.0f, field, e.curve);
     EXPECT_EQ(none.status, 2) << e.curve;
     EXPECT_EQ(none.distance, 0.0f) << e.curve;
   }
@@ -288,18 +288,18 @@ TEST(Tvfmfs, ChannelTwoSixtyFiveContoursAsPrinted) {
       {100.0f, 299.0f, "72.305"}, {100.0f, 600.0f, "91.818"},
   };
   for (const Case& c : cases) {
-    const Call r = DISTANCE_TO(c.erp, c.haat, 60.0f);
+    const Call r = distance_to(c.erp, c.haat, 60.0f);
     EXPECT_EQ(r.status, 0) << c.erp << " kW at " << c.haat << " m";
-    EXPECT_EQ(PRINTED(r.distance), c.distance) << c.erp << " kW at " << c.haat << " m";
+    EXPECT_EQ(printed(r.distance), c.distance) << c.erp << " kW at " << c.haat << " m";
     EXPECT_EQ(r.field, 60.0f);  // read, never written under SWITCH 2
   }
 }
 
 // --- the logic error and the fatal math error: they write on the console --
 
-Call LOGIC_CALL;
+Call logic_call;
 
-void RUN_LOGIC_CALL() { LOGIC_CALL = RUN(LOGIC_CALL); }
+void run_logic_call() { logic_call = run_keys(logic_call); }
 
 TEST(Tvfmfs, NoCrossingWritesTheLogicErrorAndLeavesTheResult) {
   struct Case {
@@ -310,52 +310,52 @@ TEST(Tvfmfs, NoCrossingWritesTheLogicErrorAndLeavesTheResult) {
   // A field equal to the last sample (101.5 km) with none below it; a NaN
   // field or HAAT finds no crossing either.
   const Case cases[] = {
-      {20.0f, FIELD_AT(1.0f, 20.0f, 101.5f).field, 7},
-      {100.0f, FIELD_AT(1.0f, 100.0f, 101.5f).field, 0},
+      {20.0f, field_at(1.0f, 20.0f, 101.5f).field, 7},
+      {100.0f, field_at(1.0f, 100.0f, 101.5f).field, 0},
       {100.0f, NaN, 0},
       {NaN, 60.0f, 0},
   };
   for (const Case& c : cases) {
-    LOGIC_CALL = {.erp = 1.0f, .haat = c.haat, .field = c.field, .distance = 12.5f};
+    logic_call = {.erp = 1.0f, .haat = c.haat, .field = c.field, .distance = 12.5f};
     ScriptedDevice device("");
-    EXPECT_EQ(RUN_SCRIPTED(device, RUN_LOGIC_CALL), -1);  // returned, did not end
-    EXPECT_EQ(LOGIC_CALL.status, c.status);
-    EXPECT_EQ(LOGIC_CALL.distance, 12.5f);
-    EXPECT_EQ(RIGHT_TRIMMED(SCREEN_ROW_TEXT(0)), "");
-    EXPECT_EQ(RIGHT_TRIMMED(SCREEN_ROW_TEXT(1)), " LOGIC ERROR FROM TVFMFS,");
-    EXPECT_EQ(RIGHT_TRIMMED(SCREEN_ROW_TEXT(2)),
+    EXPECT_EQ(run_scripted(device, run_logic_call), -1);  // returned, did not end
+    EXPECT_EQ(logic_call.status, c.status);
+    EXPECT_EQ(logic_call.distance, 12.5f);
+    EXPECT_EQ(right_trimmed(screen_row_text(0)), "");
+    EXPECT_EQ(right_trimmed(screen_row_text(1)), " LOGIC ERROR FROM TVFMFS,");
+    EXPECT_EQ(right_trimmed(screen_row_text(2)),
               "PLEASE REPORT THIS ERROR TO THE MAINTAINERS OF ZAMBORIX");
-    EXPECT_EQ(RIGHT_TRIMMED(SCREEN_ROW_TEXT(3)),
+    EXPECT_EQ(right_trimmed(screen_row_text(3)),
               "THROUGH THE ISSUE TRACKER OF THE ZAMBORIX PROJECT.");
   }
 }
 
 TEST(Tvfmfs, AFieldBeyondTheFloatRangeOfFreeSpaceIsAFatalMathError) {
-  LOGIC_CALL = {.erp = 1.0f, .field = 800.0f, .distance = 12.5f};
+  logic_call = {.erp = 1.0f, .field = 800.0f, .distance = 12.5f};
   ScriptedDevice device("");
-  EXPECT_EQ(RUN_SCRIPTED(device, RUN_LOGIC_CALL), 1);
+  EXPECT_EQ(run_scripted(device, run_logic_call), 1);
   std::string screen;
-  for (int16_t row = 0; row < 25; ++row) screen += SCREEN_ROW_TEXT(row);
+  for (int16_t row = 0; row < 25; ++row) screen += screen_row_text(row);
   EXPECT_NE(screen.find("#102 MATH FUNC ERROR"), std::string::npos) << screen;
 }
 
 TEST(Tvfmfs, OddInputGetsAStatusAndNeverAStrayResult) {
   // SWITCH 1 with an infinite distance: beyond the curves.
-  const Call far = FIELD_AT(1.0f, 100.0f, INF);
+  const Call far = field_at(1.0f, 100.0f, INF);
   EXPECT_EQ(far.status, 2);
   EXPECT_FALSE(std::isfinite(far.field));
   // A NaN HAAT passes the HAAT tests and gives a NaN field.
-  EXPECT_TRUE(std::isnan(FIELD_AT(1.0f, NaN, 40.0f).field));
+  EXPECT_TRUE(std::isnan(field_at(1.0f, NaN, 40.0f).field));
   // An infinite ERP: the field is exceeded everywhere.
-  const Call strong = DISTANCE_TO(INF, 100.0f, 60.0f);
+  const Call strong = distance_to(INF, 100.0f, 60.0f);
   EXPECT_EQ(strong.status, 2);
   EXPECT_EQ(strong.distance, 0.0f);
   // A field of minus infinity is never reached.
-  const Call never = DISTANCE_TO(1.0f, 100.0f, -INF);
+  const Call never = distance_to(1.0f, 100.0f, -INF);
   EXPECT_EQ(never.status, 2);
   EXPECT_EQ(never.distance, 0.0f);
   // The smallest positive ERP is a valid ERP.
-  const Call weak = DISTANCE_TO(std::numeric_limits<float>::denorm_min(), 100.0f, 60.0f);
+  const Call weak = distance_to(std::numeric_limits<float>::denorm_min(), 100.0f, 60.0f);
   EXPECT_EQ(weak.status, 1);
 }
 
