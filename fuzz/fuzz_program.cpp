@@ -66,7 +66,7 @@ class CheckingDevice final : public zamborix::ScriptedDevice {
   }
 };
 
-void run_keys() { zamborix::run_zamborix(); }
+void run_program() { zamborix::run_zamborix(); }
 
 bool row_starts_with(const std::string& row, const char* text) {
   return row.compare(0, std::char_traits<char>::length(text), text) == 0;
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (data[used] == '\r' || data[used] == '\n') ++lines;
   }
   CheckingDevice device(std::string(reinterpret_cast<const char*>(data), used));
-  const int status = run_scripted(device, run_keys);
+  const int status = run_scripted(device, run_program);
   if (status != EXIT_NORMAL && status != EXIT_FATAL_ERROR) std::abort();
 
   const auto& screens = device.screens();

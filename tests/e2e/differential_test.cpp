@@ -127,12 +127,12 @@ std::vector<std::string> as_plain_text(const std::vector<std::string>& cell_rows
   return rows;
 }
 
-void run_keys() { run_zamborix(); }
+void run_program() { run_zamborix(); }
 
 Outcome run_in_process(const std::string& keys) {
   ScriptedDevice device(keys);
   Outcome run;
-  run.status = run_scripted(device, run_keys);
+  run.status = run_scripted(device, run_program);
   for (const auto& rows : device.screens()) run.screens.push_back(as_plain_text(rows));
   return run;
 }

@@ -34,18 +34,18 @@ struct Call {
   int16_t status = -1;
 };
 
-Call run_keys(Call c) {
+Call evaluate_call(Call c) {
   TVFMFS(c.erp, c.haat, c.channel, c.field, c.distance, c.switch_value, c.curve, c.status);
   return c;
 }
 
 Call field_at(float erp, float haat, float distance, int16_t curve = 0, int16_t channel = 265) {
-  return run_keys({.erp = erp, .haat = haat, .channel = channel, .distance = distance,
+  return evaluate_call({.erp = erp, .haat = haat, .channel = channel, .distance = distance,
               .switch_value = 1, .curve = curve});
 }
 
 Call distance_to(float erp, float haat, float field, int16_t curve = 0, int16_t channel = 265) {
-  return run_keys({.erp = erp, .haat = haat, .channel = channel, .field = field, .curve = curve});
+  return evaluate_call({.erp = erp, .haat = haat, .channel = channel, .field = field, .curve = curve});
 }
 
 // A value as the program prints it, with three decimals.
@@ -85,7 +85,7 @@ TEST(Tvfmfs, FailedChecksReportTheFirstFailureAndComputeNothing) {
       {1.0f, 265, 0, 1, -INF, 9},
   };
   for (const Case& c : cases) {
-    const Call r = run_keys({.erp = c.erp, .haat = 20.0f, .channel = c.channel,
+    const Call r = evaluate_call({.erp = c.erp, .haat = 20.0f, .channel = c.channel,
                         .distance = c.distance, .switch_value = c.switch_value,
                         .curve = c.curve});
     EXPECT_EQ(r.status, c.status) << c.erp << " " << c.channel << " " << c.curve << " "
@@ -97,7 +97,7 @@ TEST(Tvfmfs, FailedChecksReportTheFirstFailureAndComputeNothing) {
   }
   // Under SWITCH 2 the distance passed in is of no account.
   for (float d : {0.0f, -3.0f, NaN}) {
-    const Call r = run_keys({.erp = 6.0f, .field = 60.0f, .distance = d});
+    const Call r = evaluate_call({.erp = 6.0f, .field = 60.0f, .distance = d});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(printed(r.distance), "28.295");
   }
@@ -299,7 +299,7 @@ TEST(Tvfmfs, ChannelTwoSixtyFiveContoursAsPrinted) {
 
 Call logic_call;
 
-void run_logic_call() { logic_call = run_keys(logic_call); }
+void run_logic_call() { logic_call = evaluate_call(logic_call); }
 
 TEST(Tvfmfs, NoCrossingWritesTheLogicErrorAndLeavesTheResult) {
   struct Case {
