@@ -4,57 +4,63 @@
 #include "console/record_output.h"
 #include "console/text_screen.h"
 #include "front/program_state.h"
+#include "model/station_classes.h"
 
 namespace zamborix {
 
-// Every label ends in blanks, so a shorter label fully covers a longer one
-// on row 3 (class A's label is one character shorter than the rest).
-// DIST_MIN is the class distance of the class one step smaller (14 km for
-// A and A 3KW).
-const StationClass STATION_CLASSES[STATION_CLASS_COUNT] = {
-    {'1', "(1X,'FM Class = A       ')", 6.0f, 28.3f, 100.0f, 14.0f},
-    {'2', "(1X,'FM Class = B1       ')", 25.0f, 39.1f, 100.0f, 28.3f},
-    {'3', "(1X,'FM Class = B        ')", 50.0f, 52.2f, 150.0f, 39.1f},
-    {'4', "(1X,'FM Class = C3       ')", 25.0f, 39.1f, 100.0f, 28.3f},
-    {'5', "(1X,'FM Class = C2       ')", 50.0f, 52.2f, 150.0f, 39.1f},
-    {'6', "(1X,'FM Class = C1       ')", 100.0f, 72.3f, 299.0f, 52.2f},
-    {'7', "(1X,'FM Class = C        ')", 100.0f, 91.8f, 600.0f, 72.3f},
-    {'8', "(1X,'FM Class = A  PR/VI ')", 6.0f, 41.8f, 240.0f, 28.3f},
-    {'9', "(1X,'FM Class = B1 PR/VI ')", 25.0f, 46.0f, 150.0f, 41.8f},
-    {'0', "(1X,'FM Class = B  PR/VI ')", 50.0f, 77.85f, 472.0f, 46.0f},
-    {'A', "(1X,'FM Class = A  (3KW) ')", 3.0f, 24.2f, 100.0f, 14.0f},
-};
-
 namespace {
 
-constexpr float CONTOUR_FIELD = 60.0f;  // dBu, the same for every class
+// The label record of each screen key, written on row 3. Every label ends
+// in blanks, so a shorter label fully covers a longer one (class A's label
+// is one character shorter than the rest).
+struct ClassLabel {
+  char key;  // upper case for "A"; "a" matches it too
+  const char* label_format;
+};
 
-bool key_names(const StationClass& station_class) {
+const ClassLabel CLASS_LABELS[] = {
+    {'1', "(1X,'FM Class = A       ')"},
+    {'2', "(1X,'FM Class = B1       ')"},
+    {'3', "(1X,'FM Class = B        ')"},
+    {'4', "(1X,'FM Class = C3       ')"},
+    {'5', "(1X,'FM Class = C2       ')"},
+    {'6', "(1X,'FM Class = C1       ')"},
+    {'7', "(1X,'FM Class = C        ')"},
+    {'8', "(1X,'FM Class = A  PR/VI ')"},
+    {'9', "(1X,'FM Class = B1 PR/VI ')"},
+    {'0', "(1X,'FM Class = B  PR/VI ')"},
+    {'A', "(1X,'FM Class = A  (3KW) ')"},
+};
+
+bool key_names(char class_key) {
   if (TEXT_LENGTH(KEY) != 1) return false;
   const int16_t key = CHAR_AT(KEY, 1);
-  if (key == station_class.key) return true;
-  return station_class.key == 'A' && key == 'a';
+  if (key == class_key) return true;
+  return class_key == 'A' && key == 'a';
 }
 
-void load_class(const StationClass& station_class) {
-  ERP_MAX = station_class.erp_max;
-  DIST_TARGET = station_class.class_distance;
-  HAAT = station_class.reference_haat;
-  HAAT_MIN = station_class.reference_haat;
+void load_class(const StationClass& station_class, const char* label_format) {
+  ERP_MAX = station_class.erp_max_kw;
+  DIST_TARGET = station_class.class_distance_km;
+  HAAT = station_class.reference_haat_m;
+  HAAT_MIN = station_class.reference_haat_m;
   FIELD_REF = CONTOUR_FIELD;
-  DIST_MIN = station_class.distance_min;
+  DIST_MIN = station_class.distance_min_km;
   DIST_MAX = DIST_TARGET;
   SET_CURSOR(0, 3);
-  WRITE_RECORD(station_class.label_format);
+  WRITE_RECORD(label_format);
 }
 
 }  // namespace
 
 void SELECT_CLASS() {
   // Every key is compared, even after a match; the keys differ, so at most
-  // one class is loaded.
+  // one class is loaded. Classes without a screen key are never named.
   for (const StationClass& station_class : STATION_CLASSES) {
-    if (key_names(station_class)) load_class(station_class);
+    if (station_class.key == '\0' || !key_names(station_class.key)) continue;
+    for (const ClassLabel& label : CLASS_LABELS) {
+      if (label.key == station_class.key) load_class(station_class, label.label_format);
+    }
   }
 }
 

@@ -1,5 +1,6 @@
-// The station classes of 47 CFR 73.211 that the user chooses from, and the
-// class table printed on the working screen.
+// The station classes the user chooses from by key, and the class table
+// printed on the working screen. The facts of each class are those of
+// model/station_classes.h; this file keeps what the screen shows of them.
 #pragma once
 
 #include <cstdint>
@@ -17,18 +18,5 @@ void SELECT_CLASS();
 // on, one per row (rows 7-21 when the cursor stands at (0,7)); each record
 // starts at the cursor column and ends with CR LF.
 void write_class_table();
-
-// The class values, one row per key, in the order the keys are compared.
-struct StationClass {
-  char key;                  // upper case for "A"; "a" matches it too
-  const char* label_format;  // the label record written on row 3
-  float erp_max;             // kW
-  float class_distance;      // km: DIST_TARGET and DIST_MAX
-  float reference_haat;      // m: HAAT and HAAT_MIN
-  float distance_min;        // km: DIST_MIN
-};
-
-inline constexpr int16_t STATION_CLASS_COUNT = 11;
-extern const StationClass STATION_CLASSES[STATION_CLASS_COUNT];
 
 }  // namespace zamborix

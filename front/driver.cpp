@@ -12,6 +12,7 @@
 #include "front/numeric_entry.h"
 #include "front/painter.h"
 #include "front/program_state.h"
+#include "model/station_classes.h"
 
 namespace zamborix {
 

@@ -4,52 +4,14 @@
 #include "console/text_screen.h"
 #include "front/painter.h"
 #include "front/program_state.h"
-#include "model/tvfmfs.h"
+#include "front/model_reports.h"
+#include "model/erp_search.h"
 
 namespace zamborix {
 
 namespace {
 
-// The 32-bit reals nearest 0.1, 0.01, 0.001 and 0.0001 kW. The trial ERP
-// moves by one of them at a time, in float, so it carries the rounding of
-// every step before it.
-constexpr float STEP_1 = 0.1f;
-constexpr float STEP_2 = 0.01f;
-constexpr float STEP_3 = 0.001f;
-constexpr float STEP_4 = 0.0001f;
-
 int32_t evaluations = 0;
-
-void evaluate() {
-  TVFMFS(ERP, HAAT, CHANNEL, FIELD, DISTANCE, SWITCH, CURVE, STATUS);
-  ++evaluations;
-}
-
-// Steps down until the contour lies inside the target. A trial ERP of 0 or
-// below would get status 6 and no new distance, so the stage could never
-// end; there the stage ends at the last positive ERP it evaluated, as if
-// the contour lay inside the target (a vanishing ERP has its contour at the
-// antenna). ERP, DISTANCE and STATUS are then those of that evaluation.
-void step_down_until_inside(float step) {
-  for (;;) {
-    evaluate();
-    if (DISTANCE < DIST_TARGET) return;
-    const float trial = ERP - step;
-    if (!(trial > 0.0f)) return;
-    ERP = trial;
-  }
-}
-
-// Steps up until the contour lies beyond the target; `or_at` lets a
-// distance equal to the target end the stage (the last stage only).
-void step_up_until_beyond(float step, bool or_at) {
-  for (;;) {
-    evaluate();
-    if (DISTANCE > DIST_TARGET) return;
-    if (or_at && DISTANCE == DIST_TARGET) return;
-    ERP = ERP + step;
-  }
-}
 
 void write_status_message() {
   // Every message is 58 characters, padded with blanks, so it covers the
@@ -120,14 +82,23 @@ void FIND_ERP() {
   SET_CURSOR(37, 5);
   WRITE_RECORD("(1X,' working'$");
 
-  // Each stage after the first starts with a call at the ERP where the
-  // stage before ended. Only the last stage ends on a distance equal to the
-  // target.
-  evaluations = 0;
-  step_down_until_inside(STEP_1);
-  step_up_until_beyond(STEP_2, false);
-  step_down_until_inside(STEP_3);
-  step_up_until_beyond(STEP_4, true);
+  // The search always runs on channel 265, distance to a field, F(50,50):
+  // the values the driver keeps in CHANNEL, SWITCH and CURVE.
+  const ErpSearchResult found = search_erp({.erp_max_kw = ERP_MAX,
+                                            .distance_km = DIST_TARGET,
+                                            .haat_m = HAAT,
+                                            .field_dbu = FIELD_REF});
+  evaluations = found.evaluations;
+  ERP = found.erp_kw;
+  DISTANCE = found.distance_km;
+  STATUS = static_cast<int16_t>(found.status);
+  // What the evaluator reported along the way, in the order it happened:
+  // each evaluation without a crossing, then a math error, which ends the
+  // program.
+  ModelReport no_crossing;
+  no_crossing.fault = ModelFault::NO_CROSSING;
+  for (int32_t i = 0; i < found.no_crossings; ++i) show_model_report(no_crossing);
+  if (found.report.fault == ModelFault::MATH_ERROR) show_model_report(found.report);
 
   PAINT_BAR(37, 5, 10);
   SET_CURSOR(22, 5);

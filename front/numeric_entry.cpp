@@ -1,8 +1,9 @@
 #include "front/numeric_entry.h"
 
-#include <cmath>
+#include <optional>
 
 #include "console/record_input.h"
+#include "model/station_classes.h"
 
 namespace zamborix {
 
@@ -19,19 +20,6 @@ constexpr int16_t ZERO_INDEX = 4;
 
 constexpr const char* PLACE_READ = "ENTER_NUMBER, reading the typed entry";
 constexpr const char* PLACE_CONVERT = "ENTER_NUMBER, converting the typed entry to a number";
-
-// The conversion adds one rounded float term per digit, so the decimal text
-// of a bound can land a float step or two beside the bound itself: 77.85
-// typed for B PR/VI converts to 77.8500061 while its bound is 77.8499985.
-// An entry that close to a bound is the bound; it is taken as exactly the
-// bound, so typing a bound that the prompt offers is never rejected.
-constexpr int BOUND_SLACK_STEPS = 2;
-
-float widen(float bound, float direction) {
-  float widened = bound;
-  for (int i = 0; i < BOUND_SLACK_STEPS; ++i) widened = std::nextafter(widened, direction);
-  return widened;
-}
 
 }  // namespace
 
@@ -90,21 +78,14 @@ void ENTER_NUMBER(float& value, const float& lower, const float& upper, int16_t&
   // end the program with the report on unit 100.
   float x = 0.0f;
   READ_TEXT(ENTRY_BUF, "(F10.6)", x, PLACE_CONVERT);
-  if (x < lower) {
-    if (x < widen(lower, -HUGE_VALF)) {
-      status = 1;
-      return;
-    }
-    x = lower;
+  // A typed bound can convert a float step or two beside the bound itself;
+  // within_bounds takes such an entry as the bound.
+  const std::optional<float> accepted = within_bounds(x, lower, upper);
+  if (!accepted) {
+    status = 1;
+    return;
   }
-  if (x > upper) {
-    if (x > widen(upper, HUGE_VALF)) {
-      status = 1;
-      return;
-    }
-    x = upper;
-  }
-  value = x;
+  value = *accepted;
 }
 
 }  // namespace zamborix

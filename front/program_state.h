@@ -33,9 +33,6 @@ extern int16_t CHANNEL;  // 265
 extern int16_t SWITCH;   // 2: distance to a field
 extern int16_t CURVE;    // 0: F(50,50)
 
-// Upper bound of the HAAT entry, m.
-inline constexpr float HAAT_UPPER_BOUND = 1600.0f;
-
 // Program-start values: every real 0, every integer 0, KEY empty and blank.
 void reset_program_state();
 

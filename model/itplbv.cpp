@@ -12,7 +12,6 @@
 #include <cstring>
 #include <limits>
 
-#include "console/record_output.h"
 #include "model/cell_frame.h"
 #include "model/cell_location.h"
 #include "model/extrapolation.h"
@@ -29,68 +28,38 @@ struct CellPolynomial {
   float C[4][4];
 };
 
-// Working storage of the routine. BASE is the frame of the last grid cell
-// built in this call; a virtual cell beyond a border is formed in VIRTUAL,
-// so that BASE stays the grid cell's own frame for the next cell. Nothing
-// in it carries from one call to the next.
-CellFrame base_frame;
-CellFrame virtual_frame;
-CellPolynomial polynomial;
-
-void write_summary(int16_t LX, int16_t LY, int16_t N) {
-  WRITE_RECORD(
-      "( 7H   LX =, I6, 10X, 4HLY =, I6, 10X, 3HN =, I7 /        15H ERROR DETECTED, "
-      "20HIN ROUTINE    ITPLBV )",
-      {LX, LY, N});
+// The report of the first failed check; LX, LY and N are filled in by the
+// caller of these helpers.
+InterpolationReport failed(InterpolationFault fault, int16_t index = 0, float value = 0.0f) {
+  InterpolationReport report;
+  report.fault = fault;
+  report.index = index;
+  report.value = value;
+  return report;
 }
 
-// The console is the one output unit of this program; messages meant for
-// any unit IU are written there.
-bool arguments_pass(int16_t LX, int16_t LY, const float* X, const float* Y, int16_t N) {
-  if (LX < 2) {
-    WRITE_RECORD("( 1X / 22H       LX = 1 OR LESS. / )");
-    write_summary(LX, LY, N);
-    return false;
-  }
-  if (LY < 2) {
-    WRITE_RECORD("( 1X / 22H       LY = 1 OR LESS. / )");
-    write_summary(LX, LY, N);
-    return false;
-  }
-  if (N < 1) {
-    WRITE_RECORD("( 1X / 21H       N = 0 OR LESS. / )");
-    write_summary(LX, LY, N);
-    return false;
-  }
-  // A step that is neither downward-negative nor zero (positive or NaN)
-  // is out of sequence: the cell location needs strictly increasing lines.
-  for (int k = 2; k <= LX; ++k) {
-    const float step = X[k - 2] - X[k - 1];
+// A step that is neither downward-negative nor zero (positive or NaN) is
+// out of sequence: the cell location needs strictly increasing lines.
+InterpolationReport check_sequence(const float* A, int count, InterpolationFault identical,
+                                   InterpolationFault out_of_sequence) {
+  for (int k = 2; k <= count; ++k) {
+    const float step = A[k - 2] - A[k - 1];
     if (step < 0.0f) continue;
-    if (step == 0.0f) {
-      WRITE_RECORD("( 1X / 26H       IDENTICAL X VALUES. / )");
-    } else {
-      WRITE_RECORD("( 1X / 32H       X VALUES OUT OF SEQUENCE. / )");
-    }
-    WRITE_RECORD("( 7H   IX =, I6, 10X, 7HX(IX) =, E12.3 )",
-                 {static_cast<int16_t>(k), X[k - 1]});
-    write_summary(LX, LY, N);
-    return false;
+    return failed(step == 0.0f ? identical : out_of_sequence, static_cast<int16_t>(k), A[k - 1]);
   }
-  for (int k = 2; k <= LY; ++k) {
-    const float step = Y[k - 2] - Y[k - 1];
-    if (step < 0.0f) continue;
-    if (step == 0.0f) {
-      WRITE_RECORD("( 1X / 26H       IDENTICAL Y VALUES. / )");
-    } else {
-      WRITE_RECORD("( 1X / 32H       Y VALUES OUT OF SEQUENCE. / )");
-    }
-    WRITE_RECORD("( 7H   IY =, I6, 10X, 7HY(IY) =, E12.3 )",
-                 {static_cast<int16_t>(k), Y[k - 1]});
-    write_summary(LX, LY, N);
-    return false;
-  }
-  return true;
+  return {};
+}
+
+InterpolationReport check_arguments(int16_t LX, int16_t LY, const float* X, const float* Y,
+                                    int16_t N) {
+  if (LX < 2) return failed(InterpolationFault::LX_TOO_SMALL);
+  if (LY < 2) return failed(InterpolationFault::LY_TOO_SMALL);
+  if (N < 1) return failed(InterpolationFault::N_TOO_SMALL);
+  const InterpolationReport x = check_sequence(X, LX, InterpolationFault::IDENTICAL_X,
+                                               InterpolationFault::X_OUT_OF_SEQUENCE);
+  if (x.fault != InterpolationFault::NONE) return x;
+  return check_sequence(Y, LY, InterpolationFault::IDENTICAL_Y,
+                        InterpolationFault::Y_OUT_OF_SEQUENCE);
 }
 
 // Everything of a frame that the extension beyond the grid reads or
@@ -200,11 +169,22 @@ inline uint32_t bits_of(float x) { return std::bit_cast<uint32_t>(x); }
 
 }  // namespace
 
-void ITPLBV(const int16_t& IU, const int16_t& LX, const int16_t& LY, const float* X,
-            const float* Y, const float* Z, const int16_t& N, const float* U, const float* V,
-            float* W) {
-  (void)IU;  // the console is the program's only unit; see arguments_pass
-  if (!arguments_pass(LX, LY, X, Y, N)) return;
+InterpolationReport ITPLBV(const int16_t& IU, const int16_t& LX, const int16_t& LY,
+                           const float* X, const float* Y, const float* Z, const int16_t& N,
+                           const float* U, const float* V, float* W) {
+  (void)IU;  // the caller shows the report on its own unit
+  InterpolationReport report = check_arguments(LX, LY, X, Y, N);
+  report.LX = LX;
+  report.LY = LY;
+  report.N = N;
+  if (report.fault != InterpolationFault::NONE) return report;
+  // Working storage of this call: the frame of the last grid cell built
+  // (base_frame), the virtual cell beyond a border formed from it (so that
+  // base_frame stays the grid cell's own for the next cell), and the
+  // polynomial in use.
+  CellFrame base_frame;
+  CellFrame virtual_frame;
+  CellPolynomial polynomial;
   // Cell indices run to LX+1, so they are kept in int: LX may be 32767.
   const int lx = LX;
   const int ly = LY;
@@ -225,7 +205,7 @@ void ITPLBV(const int16_t& IU, const int16_t& LX, const int16_t& LY, const float
   bool q_valid = false;
   uint32_t q_height = 0;
 
-  // The grid cell whose frame BASE holds; none yet.
+  // The grid cell whose frame base_frame holds; none yet.
   int base_i = 0;
   int base_j = 0;
 
@@ -278,6 +258,7 @@ void ITPLBV(const int16_t& IU, const int16_t& LX, const int16_t& LY, const float
     evaluate_run(Q, polynomial.XC, U + k, W + k, end - k);
     k = end;
   }
+  return report;
 }
 
 }  // namespace zamborix

@@ -6,7 +6,6 @@
 #include "model/tvfmfs.h"
 
 #include "console/math_functions.h"
-#include "console/record_output.h"
 #include "model/curve_tables.h"
 #include "model/itplbv.h"
 
@@ -21,19 +20,24 @@ constexpr float WINDOW_SHIFT_KM = 100.0f;
 // fresh cell build, a sample past the crossing costs its evaluation.
 constexpr int SCAN_BLOCK = 64;
 constexpr float FREE_SPACE_LIMIT_KM = 1.5f;
-constexpr float F5010_FROM_KM = 15.0f;   // SWITCH 1, CURVE 1: F(50,10) from here on
+constexpr float F5050_FROM_KM = 1.5f;    // first sample of an F(50,50) sweep
+constexpr float F5010_FROM_KM = 15.0f;   // F(50,10) from here on (and its first sample)
+constexpr float F5050_LAST_KM = 300.0f;  // the curves' greatest distance
+constexpr float F5010_LAST_KM = 500.0f;
 constexpr float HAAT_LOWEST_M = 30.0f;
 constexpr float HAAT_HIGHEST_M = 1600.0f;
 
-// The evaluator's working storage. Nothing in it carries meaning from one
-// call to the next: the grids are refilled and the vectors rewritten.
-struct EvaluatorStorage {
-  WorkingGrids grids;
+const char* const PLACE_FREE_SPACE_FIELD = "TVFMFS, free-space field";
+const char* const PLACE_FREE_SPACE_DISTANCE = "TVFMFS, free-space distance";
+const char* const PLACE_DBK = "TVFMFS, decibels above 1 kW";
+
+// The sweep vectors of one call; they live in the call, so calls share
+// nothing.
+struct Sweep {
   float U[SWEEP_POINTS];  // query distances, km
   float V[SWEEP_POINTS];  // query heights, m
   float W[SWEEP_POINTS];  // results, dBu
 };
-EvaluatorStorage work;
 
 enum ChannelGroup { LOW_VHF_FM, HIGH_VHF, UHF, NO_GROUP };
 
@@ -44,92 +48,115 @@ ChannelGroup group_of(int16_t channel) {
   return NO_GROUP;
 }
 
-// One working grid as ITPLBV takes it.
+// One curve grid as ITPLBV takes it, read in place from the constant
+// image (element (i, j) at (i-1) + (j-1)*LX). Only LOWVHF_FM_F5050 is the
+// FCC's own grid in full; the others hold reconstructed rows.
 struct GridInUse {
   int16_t LX;
   const float* X;
   const float* Z;
+  bool reconstructed;
 };
 
-GridInUse grid_of(ChannelGroup group, int16_t curve) {
-  if (curve == 0) {
-    const float* Z = group == LOW_VHF_FM ? work.grids.LOWVHF_FM_F5050
-                     : group == HIGH_VHF ? work.grids.HIGHVHF_F5050
-                                         : work.grids.UHF_F5050;
-    return {DIST25_COUNT, DIST25, Z};
+GridInUse grid_of(ChannelGroup group, Curve curve) {
+  const WorkingGrids& g = WORKING_GRID_IMAGE;
+  if (curve == Curve::F50_50) {
+    const float* Z = group == LOW_VHF_FM ? g.LOWVHF_FM_F5050
+                     : group == HIGH_VHF ? g.HIGHVHF_F5050
+                                         : g.UHF_F5050;
+    return {DIST25_COUNT, DIST25, Z, group != LOW_VHF_FM};
   }
-  const float* Z = group == LOW_VHF_FM ? work.grids.LOWVHF_FM_F5010
-                   : group == HIGH_VHF ? work.grids.HIGHVHF_F5010
-                                       : work.grids.UHF_F5010;
-  return {DIST30_COUNT, DIST30, Z};
+  const float* Z = group == LOW_VHF_FM ? g.LOWVHF_FM_F5010
+                   : group == HIGH_VHF ? g.HIGHVHF_F5010
+                                       : g.UHF_F5010;
+  return {DIST30_COUNT, DIST30, Z, true};
 }
-
-// Element (i, j) of each working grid = stored element (i-1)*13 + j. The
-// image holds exactly that, transposed at compile time, so one block copy
-// gives the same grids as an element-by-element refill.
-void refill_working_grids() { work.grids = WORKING_GRID_IMAGE; }
 
 // W(k) = curve value at (U(k), V(k)) + dBk for the `count` samples from
 // index `first` (0-based) of the distance window.
-void form_samples(const GridInUse& grid, int first, int count, float dbk) {
+void form_samples(Sweep& s, const GridInUse& grid, int first, int count, float dbk,
+                  ModelReport& report) {
   const int16_t unit = 1;
   const int16_t ly = HAAT13_COUNT;
   const int16_t points = static_cast<int16_t>(count);
-  ITPLBV(unit, grid.LX, ly, grid.X, HAAT13, grid.Z, points, work.U + first, work.V + first,
-         work.W + first);
-  for (int k = first; k < first + count; ++k) work.W[k] = work.W[k] + dbk;
+  const InterpolationReport checked = ITPLBV(unit, grid.LX, ly, grid.X, HAAT13, grid.Z, points,
+                                             s.U + first, s.V + first, s.W + first);
+  if (checked.fault != InterpolationFault::NONE && report.fault == ModelFault::NONE) {
+    report.fault = ModelFault::INTERPOLATION;
+    report.interpolation = checked;
+  }
+  for (int k = first; k < first + count; ++k) s.W[k] = s.W[k] + dbk;
 }
 
-void field_at_distance(ChannelGroup group, int16_t CURVE, float dbk, float haat,
-                       float DISTANCE, float& FIELD, int16_t& STATUS) {
+bool math_failed(MathResult m, const char* place, ModelReport& report) {
+  if (m.error == 0) return false;
+  report.fault = ModelFault::MATH_ERROR;
+  report.math_code = m.error;
+  report.place = place;
+  return true;
+}
+
+void field_at_distance(ChannelGroup group, Curve curve, float dbk, float haat,
+                       FieldResult& r, float DISTANCE) {
   if (DISTANCE < FREE_SPACE_LIMIT_KM) {
-    FIELD = (106.92f - (20.0f * common_log(DISTANCE, "TVFMFS, free-space field"))) + dbk;
-    STATUS = 1;
+    const MathResult log_distance = checked_common_log(DISTANCE);
+    if (math_failed(log_distance, PLACE_FREE_SPACE_FIELD, r.report)) return;
+    r.field_dbu = (106.92f - (20.0f * log_distance.value)) + dbk;
+    r.status = EvaluatorStatus::FREE_SPACE;
     return;
   }
-  if ((CURVE == 0 && DISTANCE > 300.0f) || (CURVE == 1 && DISTANCE > 500.0f)) STATUS = 2;
-  work.U[0] = DISTANCE;
-  work.V[0] = haat;
-  const int16_t grid_curve = (CURVE == 1 && DISTANCE >= F5010_FROM_KM) ? 1 : 0;
-  form_samples(grid_of(group, grid_curve), 0, 1, dbk);
-  FIELD = work.W[0];
+  if ((curve == Curve::F50_50 && DISTANCE > F5050_LAST_KM) ||
+      (curve == Curve::F50_10 && DISTANCE > F5010_LAST_KM)) {
+    r.status = EvaluatorStatus::BEYOND_CURVES;
+  }
+  Sweep s;
+  s.U[0] = DISTANCE;
+  s.V[0] = haat;
+  const Curve grid_curve =
+      (curve == Curve::F50_10 && DISTANCE >= F5010_FROM_KM) ? Curve::F50_10 : Curve::F50_50;
+  const GridInUse grid = grid_of(group, grid_curve);
+  form_samples(s, grid, 0, 1, dbk, r.report);
+  r.field_dbu = s.W[0];
+  r.estimate = grid.reconstructed;
 }
 
-void distance_to_field(ChannelGroup group, int16_t CURVE, float ERP, float dbk, float haat,
-                       float FIELD, float& DISTANCE, int16_t& STATUS) {
-  int16_t c = CURVE;
-  for (int k = 0; k < SWEEP_POINTS; ++k) work.V[k] = haat;
+void distance_to_field(ChannelGroup group, Curve curve, float ERP, float dbk, float haat,
+                       float FIELD, FieldResult& r) {
+  Sweep s;
+  Curve c = curve;
+  for (int k = 0; k < SWEEP_POINTS; ++k) s.V[k] = haat;
   for (;;) {  // once per curve in use: at most twice, F(50,10) then F(50,50)
-    const float origin = c == 0 ? 1.5f : 15.0f;
-    const float limit = c == 0 ? 300.0f : 500.0f;
+    const float origin = c == Curve::F50_50 ? F5050_FROM_KM : F5010_FROM_KM;
+    const float limit = c == Curve::F50_50 ? F5050_LAST_KM : F5010_LAST_KM;
     for (int k = 0; k < SWEEP_POINTS; ++k) {
-      work.U[k] = origin + (static_cast<float>(k) * SWEEP_STEP_KM);
+      s.U[k] = origin + (static_cast<float>(k) * SWEEP_STEP_KM);
     }
     const GridInUse grid = grid_of(group, c);
-    bool restart = false;
     for (;;) {  // once per window; U(1) grows by 100 km each time
       // The decision reads W(1), then W(201), then the samples in order up
       // to the first crossing, and nothing beyond it; only those samples are
       // formed. ITPLBV gives each point the same value whichever points
       // share its call, so this changes no result.
-      form_samples(grid, 0, 1, dbk);
-      if (FIELD >= work.W[0]) {
-        if (c == 1) {
-          c = 0;
-          restart = true;
-          break;
-        }
-        const float E = 1.0E-6f * real_power(10.0f, FIELD / 20.0f, "TVFMFS, free-space field");
-        DISTANCE = (0.007014271f * square_root(1000.0f * ERP, "TVFMFS, free-space distance")) / E;
-        STATUS = 1;
+      form_samples(s, grid, 0, 1, dbk, r.report);
+      if (FIELD >= s.W[0]) {
+        if (c == Curve::F50_10) break;  // start again on the F(50,50) curves
+        const MathResult power = checked_real_power(10.0f, FIELD / 20.0f);
+        if (math_failed(power, PLACE_FREE_SPACE_FIELD, r.report)) return;
+        const float E = 1.0E-6f * power.value;
+        const MathResult root = checked_square_root(1000.0f * ERP);
+        if (math_failed(root, PLACE_FREE_SPACE_DISTANCE, r.report)) return;
+        r.distance_km = (0.007014271f * root.value) / E;
+        r.status = EvaluatorStatus::FREE_SPACE;
+        r.estimate = false;
         return;
       }
-      form_samples(grid, SWEEP_POINTS - 1, 1, dbk);
-      if (FIELD < work.W[SWEEP_POINTS - 1]) {
-        for (int k = 0; k < SWEEP_POINTS; ++k) work.U[k] = work.U[k] + WINDOW_SHIFT_KM;
-        if (work.U[0] < limit) continue;
-        STATUS = 2;
-        DISTANCE = 0.0f;
+      form_samples(s, grid, SWEEP_POINTS - 1, 1, dbk, r.report);
+      if (FIELD < s.W[SWEEP_POINTS - 1]) {
+        for (int k = 0; k < SWEEP_POINTS; ++k) s.U[k] = s.U[k] + WINDOW_SHIFT_KM;
+        if (s.U[0] < limit) continue;
+        r.status = EvaluatorStatus::BEYOND_CURVES;
+        r.distance_km = 0.0f;
+        r.estimate = grid.reconstructed;
         return;
       }
       int formed = 1;  // samples 0 .. formed-1 (and the last) are formed
@@ -137,74 +164,113 @@ void distance_to_field(ChannelGroup group, int16_t CURVE, float ERP, float dbk, 
         if (k == formed && k < SWEEP_POINTS - 1) {
           const int rest = (SWEEP_POINTS - 1) - k;
           const int count = rest < SCAN_BLOCK ? rest : SCAN_BLOCK;
-          form_samples(grid, k, count, dbk);
+          form_samples(s, grid, k, count, dbk, r.report);
           formed = k + count;
         }
-        if (work.W[k - 1] >= FIELD && FIELD > work.W[k]) {
-          DISTANCE = (((FIELD - work.W[k - 1]) / (work.W[k] - work.W[k - 1])) *
-                      (work.U[k] - work.U[k - 1])) +
-                     work.U[k - 1];
-          if (DISTANCE > limit) STATUS = 2;
+        if (s.W[k - 1] >= FIELD && FIELD > s.W[k]) {
+          r.distance_km = (((FIELD - s.W[k - 1]) / (s.W[k] - s.W[k - 1])) *
+                           (s.U[k] - s.U[k - 1])) +
+                          s.U[k - 1];
+          if (r.distance_km > limit) r.status = EvaluatorStatus::BEYOND_CURVES;
+          r.estimate = grid.reconstructed;
           return;
         }
       }
       // Only a field equal to the last sample with no sample below it (or a
       // NaN field or HAAT) gets here.
-      WRITE_RECORD(
-          "( '0 LOGIC ERROR FROM TVFMFS,' /"
-          " ' PLEASE REPORT THIS ERROR TO THE MAINTAINERS OF ZAMBORIX' /"
-          " ' THROUGH THE ISSUE TRACKER OF THE ZAMBORIX PROJECT.' )");
+      if (r.report.fault == ModelFault::NONE) r.report.fault = ModelFault::NO_CROSSING;
       return;
     }
-    if (!restart) return;
+    c = Curve::F50_50;
   }
 }
 
 }  // namespace
 
-void TVFMFS(const float& ERP, const float& HAAT, const int16_t& CHANNEL, float& FIELD,
-            float& DISTANCE, const int16_t& SWITCH, const int16_t& CURVE, int16_t& STATUS) {
-  STATUS = 0;
-  refill_working_grids();
-
-  if (!(ERP > 0.0f)) {
-    STATUS = 6;
-    return;
+const char* status_text(EvaluatorStatus status) {
+  switch (status) {
+    case EvaluatorStatus::FROM_CURVES: return "";
+    case EvaluatorStatus::FREE_SPACE: return "FREE SPACE EQUATION USED TO FIND REQUESTED ARGUMENT.";
+    case EvaluatorStatus::BEYOND_CURVES: return "DISTANCE EXCEEDS GREATEST VALUE ON CURVES.";
+    case EvaluatorStatus::INVALID_CHANNEL: return "INVALID CHANNEL NUMBER.";
+    case EvaluatorStatus::INVALID_CURVE: return "INVALID CURVE SELECTED.";
+    case EvaluatorStatus::INVALID_SWITCH: return "INVALID SWITCH VALUE.";
+    case EvaluatorStatus::ERP_NOT_POSITIVE: return "ERP LESS THAN OR EQUAL TO 0 KILOWATTS.";
+    case EvaluatorStatus::HAAT_RAISED_TO_30: return "HAAT LESS THAN 30 METERS, SET TO 30 METERS.";
+    case EvaluatorStatus::HAAT_LOWERED_TO_1600: return "HAAT EXCEEDS 1600 METERS, SET TO 1600 METERS.";
+    case EvaluatorStatus::INVALID_DISTANCE: return "INVALID \"DISTANCE\" VALUE FOR SWITCH = 1.";
   }
-  const ChannelGroup group = group_of(CHANNEL);
+  return "";
+}
+
+FieldResult evaluate_field(const FieldQuery& query) {
+  FieldResult r;
+  r.field_dbu = query.field_dbu;
+  r.distance_km = query.distance_km;
+
+  if (!(query.erp_kw > 0.0f)) {
+    r.status = EvaluatorStatus::ERP_NOT_POSITIVE;
+    return r;
+  }
+  const ChannelGroup group = group_of(query.channel);
   if (group == NO_GROUP) {
-    STATUS = 3;
-    return;
+    r.status = EvaluatorStatus::INVALID_CHANNEL;
+    return r;
   }
-  if (CURVE != 0 && CURVE != 1) {
-    STATUS = 4;
-    return;
+  if (query.curve != Curve::F50_50 && query.curve != Curve::F50_10) {
+    r.status = EvaluatorStatus::INVALID_CURVE;
+    return r;
   }
-  if (SWITCH != 1 && SWITCH != 2) {
-    STATUS = 5;
-    return;
+  if (query.mode != EvaluatorSwitch::FIELD_AT_DISTANCE &&
+      query.mode != EvaluatorSwitch::DISTANCE_TO_FIELD) {
+    r.status = EvaluatorStatus::INVALID_SWITCH;
+    return r;
   }
-  if (SWITCH == 1 && !(DISTANCE > 0.0f)) {
-    STATUS = 9;
-    return;
+  if (query.mode == EvaluatorSwitch::FIELD_AT_DISTANCE && !(query.distance_km > 0.0f)) {
+    r.status = EvaluatorStatus::INVALID_DISTANCE;
+    return r;
   }
 
-  const float dbk = 10.0f * common_log(ERP, "TVFMFS, decibels above 1 kW");
-  float haat = HAAT;
-  if (HAAT < HAAT_LOWEST_M) {
+  const MathResult log_erp = checked_common_log(query.erp_kw);
+  if (math_failed(log_erp, PLACE_DBK, r.report)) return r;
+  const float dbk = 10.0f * log_erp.value;
+  float haat = query.haat_m;
+  if (query.haat_m < HAAT_LOWEST_M) {
     haat = HAAT_LOWEST_M;
-    STATUS = 7;
+    r.status = EvaluatorStatus::HAAT_RAISED_TO_30;
   }
-  if (HAAT > HAAT_HIGHEST_M) {
+  if (query.haat_m > HAAT_HIGHEST_M) {
     haat = HAAT_HIGHEST_M;
-    STATUS = 8;
+    r.status = EvaluatorStatus::HAAT_LOWERED_TO_1600;
   }
 
-  if (SWITCH == 1) {
-    field_at_distance(group, CURVE, dbk, haat, DISTANCE, FIELD, STATUS);
+  if (query.mode == EvaluatorSwitch::FIELD_AT_DISTANCE) {
+    field_at_distance(group, query.curve, dbk, haat, r, query.distance_km);
   } else {
-    distance_to_field(group, CURVE, ERP, dbk, haat, FIELD, DISTANCE, STATUS);
+    distance_to_field(group, query.curve, query.erp_kw, dbk, haat, query.field_dbu, r);
   }
+  return r;
+}
+
+ModelReport TVFMFS(const float& ERP, const float& HAAT, const int16_t& CHANNEL, float& FIELD,
+                   float& DISTANCE, const int16_t& SWITCH, const int16_t& CURVE,
+                   int16_t& STATUS) {
+  FieldQuery query;
+  query.erp_kw = ERP;
+  query.haat_m = HAAT;
+  query.channel = CHANNEL;
+  query.mode = static_cast<EvaluatorSwitch>(SWITCH);
+  query.curve = static_cast<Curve>(CURVE);
+  query.field_dbu = FIELD;
+  query.distance_km = DISTANCE;
+  const FieldResult r = evaluate_field(query);
+  STATUS = static_cast<int16_t>(r.status);
+  if (r.report.fault == ModelFault::MATH_ERROR) return r.report;
+  // FIELD is an input under SWITCH 2 and DISTANCE under SWITCH 1; each is
+  // carried through unchanged where the call does not compute it.
+  FIELD = r.field_dbu;
+  DISTANCE = r.distance_km;
+  return r.report;
 }
 
 }  // namespace zamborix

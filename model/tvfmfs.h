@@ -9,6 +9,17 @@
 // CURVE 0 = F(50,50), 1 = F(50,10). Channel groups: 2-6 and 200-300 (low
 // VHF and FM), 7-13 (high VHF), 14-83 (UHF).
 //
+// Two faces of one computation:
+// - evaluate_field: a query in, a result out, for any caller.
+// - TVFMFS: the original call with its eight reference arguments, a thin
+//   wrapper over evaluate_field that the screen path uses.
+// Both are pure: no state survives a call and nothing is shared, so any
+// number of threads may call them at once. The curve grids are read in
+// place and never written. Nothing is written anywhere: what the original
+// routine wrote on the console (its logic-error message) and the math
+// errors that ended it come back as a ModelReport, and the caller shows
+// them (front/model_reports for the screen).
+//
 // ERP, HAAT, CHANNEL, SWITCH and CURVE are only read. FIELD is written only
 // under SWITCH 1 and DISTANCE only under SWITCH 2, and neither when a check
 // fails. STATUS is always written:
@@ -26,19 +37,88 @@
 //   9  SWITCH 1 with DISTANCE not above 0 (NaN included) -- nothing computed
 // The checks run in the order 6, 3, 4, 5, 9; 1 and 2 replace a 7 or 8.
 // If the SWITCH 2 search finds no crossing (FIELD equal to the last sample
-// with none below it, or a NaN field), a logic-error message goes to the
-// console and DISTANCE is left as it was, with STATUS 0, 7 or 8.
-// A FIELD so large that 10^(FIELD/20) overflows a float ends the program
-// with the math-function error report (free-space distance).
-//
-// Fixed working storage, refilled on every call; not reentrant.
+// with none below it, or a NaN field), the report says NO_CROSSING and
+// DISTANCE is left as it was, with STATUS 0, 7 or 8.
+// A FIELD so large that 10^(FIELD/20) overflows a float stops the
+// computation with a MATH_ERROR report (code 102, free-space distance);
+// FIELD and DISTANCE are then as they were.
 #pragma once
 
 #include <cstdint>
 
+#include "model/itplbv.h"
+
 namespace zamborix {
 
-void TVFMFS(const float& ERP, const float& HAAT, const int16_t& CHANNEL, float& FIELD,
-            float& DISTANCE, const int16_t& SWITCH, const int16_t& CURVE, int16_t& STATUS);
+enum class EvaluatorSwitch : int16_t {
+  FIELD_AT_DISTANCE = 1,
+  DISTANCE_TO_FIELD = 2,
+};
+
+enum class Curve : int16_t {
+  F50_50 = 0,
+  F50_10 = 1,
+};
+
+enum class EvaluatorStatus : int16_t {
+  FROM_CURVES = 0,
+  FREE_SPACE = 1,
+  BEYOND_CURVES = 2,
+  INVALID_CHANNEL = 3,
+  INVALID_CURVE = 4,
+  INVALID_SWITCH = 5,
+  ERP_NOT_POSITIVE = 6,
+  HAAT_RAISED_TO_30 = 7,
+  HAAT_LOWERED_TO_1600 = 8,
+  INVALID_DISTANCE = 9,
+};
+
+// The status message without its asterisks and padding ("FREE SPACE
+// EQUATION USED TO FIND REQUESTED ARGUMENT."), "" for status 0 and for a
+// code outside 0-9.
+const char* status_text(EvaluatorStatus status);
+
+// What the model has to tell besides its status. NO_CROSSING is the
+// original routine's logic error; MATH_ERROR a math-function error with
+// its code and the statement it happened in; INTERPOLATION an argument
+// check of ITPLBV (never met with the program's own grids).
+enum class ModelFault : uint8_t { NONE, NO_CROSSING, MATH_ERROR, INTERPOLATION };
+
+struct ModelReport {
+  ModelFault fault = ModelFault::NONE;
+  int16_t math_code = 0;
+  const char* place = "";
+  InterpolationReport interpolation;
+};
+
+struct FieldQuery {
+  float erp_kw = 0.0f;
+  float haat_m = 0.0f;
+  int16_t channel = 265;
+  EvaluatorSwitch mode = EvaluatorSwitch::DISTANCE_TO_FIELD;
+  Curve curve = Curve::F50_50;
+  // FIELD_AT_DISTANCE: the result's field when nothing is computed.
+  // DISTANCE_TO_FIELD: the field sought.
+  float field_dbu = 0.0f;
+  // FIELD_AT_DISTANCE: where the field is asked.
+  // DISTANCE_TO_FIELD: the result's distance when none is found.
+  float distance_km = 0.0f;
+};
+
+struct FieldResult {
+  EvaluatorStatus status = EvaluatorStatus::FROM_CURVES;
+  float field_dbu = 0.0f;
+  float distance_km = 0.0f;
+  // The answer was read from a reconstructed grid (another channel group,
+  // or the F(50,10) curves), so it is an estimate, not an FCC figure.
+  bool estimate = false;
+  ModelReport report;
+};
+
+FieldResult evaluate_field(const FieldQuery& query);
+
+ModelReport TVFMFS(const float& ERP, const float& HAAT, const int16_t& CHANNEL, float& FIELD,
+                   float& DISTANCE, const int16_t& SWITCH, const int16_t& CURVE,
+                   int16_t& STATUS);
 
 }  // namespace zamborix

@@ -64,7 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassCase{"9", "FM Class = B1 PR/VI", 25.0f, 46.0f, 150.0f, 41.8f},
                       ClassCase{"0", "FM Class = B  PR/VI", 50.0f, 77.85f, 472.0f, 46.0f},
                       ClassCase{"A", "FM Class = A  (3KW)", 3.0f, 24.2f, 100.0f, 14.0f},
-                      ClassCase{"a", "FM Class = A  (3KW)", 3.0f, 24.2f, 100.0f, 14.0f}));
+                      ClassCase{"a", "FM Class = A  (3KW)", 3.0f, 24.2f, 100.0f, 14.0f}),
+    [](const ::testing::TestParamInfo<ClassCase>& info) {
+      const std::string key = info.param.key;
+      return std::string("Key") + (key == "a" ? std::string("LowerA") : key);
+    });
 
 TEST(SelectClassLabel, AShortLabelCoversALongerOne) {
   reset_screen();

@@ -12,6 +12,8 @@
 #include "front/class_table.h"
 #include "front/painter.h"
 #include "front/program_state.h"
+#include "model/erp_search.h"
+#include "model/station_classes.h"
 #include "model/tvfmfs.h"
 #include "tests/front/front_test_support.h"
 
@@ -69,7 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{7, "** HAAT LESS THAN 30 METERS, SET TO 30 METERS. **", 64},
                       StatusCase{8, "** HAAT EXCEEDS 1600 METERS, SET TO 1600 METERS. **", 64},
                       StatusCase{9, "** INVALID \"DISTANCE\" VALUE FOR SWITCH = 1. **", 64},
-                      StatusCase{10, "", 64}, StatusCase{-1, "", 64}));
+                      StatusCase{10, "", 64}, StatusCase{-1, "", 64}),
+    [](const ::testing::TestParamInfo<StatusCase>& info) {
+      const int16_t code = info.param.status;
+      return code < 0 ? std::string("CodeMinus") + std::to_string(-code)
+                      : "Code" + std::to_string(code);
+    });
 
 // ------------------------------------------------- every class, the whole run
 
@@ -114,7 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassResult{"9", "FM Class = B1 PR/VI", " 46.00", " 150.00", "  25.013"},
                       ClassResult{"0", "FM Class = B  PR/VI", " 77.85", " 472.00", "  50.028"},
                       ClassResult{"A", "FM Class = A  (3KW)", " 24.20", " 100.00", "   2.987"},
-                      ClassResult{"a", "FM Class = A  (3KW)", " 24.20", " 100.00", "   2.987"}));
+                      ClassResult{"a", "FM Class = A  (3KW)", " 24.20", " 100.00", "   2.987"}),
+    [](const ::testing::TestParamInfo<ClassResult>& info) {
+      const std::string key = info.param.key;
+      return std::string("Key") + (key == "a" ? std::string("LowerA") : key);
+    });
 
 // --------------------------------------------------------- direct searches
 
@@ -148,11 +159,12 @@ float contour_at(float erp) {
 // last step of 0.0001 kW less would fall short of it.
 TEST(FindErp, EndsWithTheSmallestErpThatReachesTheTarget) {
   for (const StationClass& station_class : STATION_CLASSES) {
+    if (station_class.key == '\0') continue;  // no screen key
     const char key[2] = {station_class.key, 0};
-    const float lo = station_class.distance_min;
-    const float hi = station_class.class_distance;
-    for (float haat : {station_class.reference_haat, 300.0f, 600.0f, 1000.0f, 1600.0f}) {
-      if (haat < station_class.reference_haat) continue;
+    const float lo = station_class.distance_min_km;
+    const float hi = station_class.class_distance_km;
+    for (float haat : {station_class.reference_haat_m, 300.0f, 600.0f, 1000.0f, 1600.0f}) {
+      if (haat < station_class.reference_haat_m) continue;
       for (float distance : {lo, (lo + hi) * 0.5f, hi}) {
         run_search(key, haat, distance);
         SCOPED_TRACE(std::string("class ") + key + " HAAT " + std::to_string(haat) + " distance " +
@@ -217,6 +229,41 @@ TEST(FindErp, PanelShowsTheValuesSought) {
   EXPECT_EQ(row_text(screen, 5).find("working"), std::string::npos);
   EXPECT_EQ(text_at(screen, 48, 5, 29), "+ Round according to 73.212 +");
   EXPECT_EQ(text_at(screen, 48, 6, 29), "+ ###., ##.#, #.##, or .### +");
+}
+
+// The screen's panel and the pure search give the same ERP, last distance,
+// status and count of evaluations for every class with a screen key: at
+// its reference HAAT and class distance, at 1600 m, and at a few entered
+// distances between its bounds.
+TEST(FindErp, AgreesWithThePureSearch) {
+  for (const StationClass& station_class : STATION_CLASSES) {
+    if (station_class.key == '\0') continue;
+    const char key[2] = {station_class.key, 0};
+    const float lo = station_class.distance_min_km;
+    const float hi = station_class.class_distance_km;
+    struct Point {
+      float haat;
+      float distance;
+    };
+    const Point points[] = {{station_class.reference_haat_m, hi}, {1600.0f, hi},
+                            {station_class.reference_haat_m, lo},
+                            {station_class.reference_haat_m, (lo + hi) * 0.5f},
+                            {1000.0f, lo + 1.0f}};
+    for (const Point& p : points) {
+      SCOPED_TRACE(std::string("class ") + station_class.name + " HAAT " + std::to_string(p.haat) +
+                   " distance " + std::to_string(p.distance));
+      run_search(key, p.haat, p.distance);
+      const ErpSearchResult pure = search_erp({.erp_max_kw = station_class.erp_max_kw,
+                                               .distance_km = p.distance,
+                                               .haat_m = p.haat,
+                                               .field_dbu = CONTOUR_FIELD});
+      EXPECT_EQ(pure.erp_kw, ERP);
+      EXPECT_EQ(pure.distance_km, DISTANCE);
+      EXPECT_EQ(static_cast<int16_t>(pure.status), STATUS);
+      EXPECT_EQ(pure.evaluations, last_search_evaluations());
+      EXPECT_EQ(pure.no_crossings, 0);
+    }
+  }
 }
 
 }  // namespace

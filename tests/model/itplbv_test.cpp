@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "console/record_output.h"
-#include "console/scripted_device.h"
 #include "model/cell_location.h"
 #include "model/curve_tables.h"
 
@@ -332,86 +330,55 @@ TEST(Itplbv, AnyCoordinateIsAnsweredWithoutLeavingTheArrays) {
 
 // --- argument checks ------------------------------------------------------
 
-struct CheckCase {
-  const char* name;
-  int16_t LX;
-  int16_t LY;
-  int16_t N;
-  std::vector<float> X;
-  std::vector<float> Y;
-  std::vector<std::string> rows;  // expected screen rows from row 0, right-trimmed
-};
-
-const CheckCase* running_case = nullptr;
-float check_w[4];
-
-void run_check_case() {
-  const CheckCase& c = *running_case;
-  const float Z[16] = {};
-  const float U[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-  const int16_t iu = 1;
-  ITPLBV(iu, c.LX, c.LY, c.X.data(), c.Y.data(), Z, c.N, U, U, check_w);
-}
-
-std::string right_trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-std::string e12_3(float x) {
-  char field[12];
-  render_e(x, 12, 3, field);
-  return std::string(field, 12);
-}
-
-std::string summary_line(int lx, int ly, int n) {
-  char line[80];
-  std::snprintf(line, sizeof line, "  LX =%6d          LY =%6d          N =%7d", lx, ly, n);
-  return line;
-}
-
-const std::string DETECTED = "ERROR DETECTEDIN ROUTINE    ITPLBV";
-
-TEST(ItplbvChecks, EachFailureWritesItsRecordsAndLeavesWUntouched) {
+// Each failed check comes back as a report, with W untouched; the records
+// the screen writes for them are tested with front/model_reports.
+TEST(ItplbvChecks, EachFailureIsReportedAndLeavesWUntouched) {
+  struct Case {
+    const char* name;
+    int16_t LX;
+    int16_t LY;
+    int16_t N;
+    std::vector<float> X;
+    std::vector<float> Y;
+    InterpolationFault fault;
+    int16_t index;
+    float value;
+  };
   const std::vector<float> good_x = {1.0f, 2.0f, 3.0f};
   const std::vector<float> good_y = {0.0f, 5.0f};
-  const CheckCase cases[] = {
-      {"LX = 1", 1, 2, 4, good_x, good_y, {"", "      LX = 1 OR LESS.", "", summary_line(1, 2, 4), DETECTED}},
-      {"LY = 1 with N = 0", 3, 1, 0, good_x, good_y,
-       {"", "      LY = 1 OR LESS.", "", summary_line(3, 1, 0), DETECTED}},
-      {"N = 0", 3, 2, 0, good_x, good_y, {"", "      N = 0 OR LESS.", "", summary_line(3, 2, 0), DETECTED}},
-      {"LX negative", -7, 2, 1, good_x, good_y,
-       {"", "      LX = 1 OR LESS.", "", summary_line(-7, 2, 1), DETECTED}},
-      {"identical X", 3, 2, 1, {1.0f, 2.0f, 2.0f}, good_y,
-       {"", "      IDENTICAL X VALUES.", "", "  IX =     3          X(IX) =" + e12_3(2.0f),
-        summary_line(3, 2, 1), DETECTED}},
-      {"X out of sequence", 3, 2, 1, {1.0f, 3.0f, 2.0f}, good_y,
-       {"", "      X VALUES OUT OF SEQUENCE.", "", "  IX =     3          X(IX) =" + e12_3(2.0f),
-        summary_line(3, 2, 1), DETECTED}},
-      {"NaN in X", 3, 2, 1, {1.0f, NaN, 3.0f}, good_y,
-       {"", "      X VALUES OUT OF SEQUENCE.", "",
-        right_trimmed("  IX =     2          X(IX) =" + e12_3(NaN)), summary_line(3, 2, 1), DETECTED}},
-      {"bad X and bad Y: only X", 3, 2, 1, {1.0f, 1.0f, 3.0f}, {5.0f, 0.0f},
-       {"", "      IDENTICAL X VALUES.", "", "  IX =     2          X(IX) =" + e12_3(1.0f),
-        summary_line(3, 2, 1), DETECTED}},
-      {"identical Y", 3, 2, 1, good_x, {5.0f, 5.0f},
-       {"", "      IDENTICAL Y VALUES.", "", "  IY =     2          Y(IY) =" + e12_3(5.0f),
-        summary_line(3, 2, 1), DETECTED}},
-      {"Y out of sequence", 3, 3, 1, good_x, {0.0f, 5.0f, -250.0f},
-       {"", "      Y VALUES OUT OF SEQUENCE.", "", "  IY =     3          Y(IY) =" + e12_3(-250.0f),
-        summary_line(3, 3, 1), DETECTED}},
+  using F = InterpolationFault;
+  const Case cases[] = {
+      {"LX = 1", 1, 2, 4, good_x, good_y, F::LX_TOO_SMALL, 0, 0.0f},
+      {"LY = 1 with N = 0", 3, 1, 0, good_x, good_y, F::LY_TOO_SMALL, 0, 0.0f},
+      {"N = 0", 3, 2, 0, good_x, good_y, F::N_TOO_SMALL, 0, 0.0f},
+      {"LX negative", -7, 2, 1, good_x, good_y, F::LX_TOO_SMALL, 0, 0.0f},
+      {"identical X", 3, 2, 1, {1.0f, 2.0f, 2.0f}, good_y, F::IDENTICAL_X, 3, 2.0f},
+      {"X out of sequence", 3, 2, 1, {1.0f, 3.0f, 2.0f}, good_y, F::X_OUT_OF_SEQUENCE, 3, 2.0f},
+      {"NaN in X", 3, 2, 1, {1.0f, NaN, 3.0f}, good_y, F::X_OUT_OF_SEQUENCE, 2, NaN},
+      {"bad X and bad Y: only X", 3, 2, 1, {1.0f, 1.0f, 3.0f}, {5.0f, 0.0f}, F::IDENTICAL_X, 2,
+       1.0f},
+      {"identical Y", 3, 2, 1, good_x, {5.0f, 5.0f}, F::IDENTICAL_Y, 2, 5.0f},
+      {"Y out of sequence", 3, 3, 1, good_x, {0.0f, 5.0f, -250.0f}, F::Y_OUT_OF_SEQUENCE, 3,
+       -250.0f},
   };
-  for (const CheckCase& c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (float& w : check_w) w = 77.0f;
-    running_case = &c;
-    ScriptedDevice device("");
-    run_scripted(device, run_check_case);
-    for (int16_t row = 0; row < 25; ++row) {
-      const std::string expected = row < static_cast<int16_t>(c.rows.size()) ? c.rows[row] : "";
-      EXPECT_EQ(right_trimmed(screen_row_text(row)), right_trimmed(expected)) << "row " << row;
+    const float Z[16] = {};
+    const float U[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float W[4] = {77.0f, 77.0f, 77.0f, 77.0f};
+    const int16_t iu = 1;
+    const InterpolationReport r = ITPLBV(iu, c.LX, c.LY, c.X.data(), c.Y.data(), Z, c.N, U, U, W);
+    EXPECT_EQ(r.fault, c.fault);
+    EXPECT_EQ(r.index, c.index);
+    if (std::isnan(c.value)) {
+      EXPECT_TRUE(std::isnan(r.value));
+    } else {
+      EXPECT_EQ(r.value, c.value);
     }
-    for (float w : check_w) EXPECT_EQ(w, 77.0f);
+    EXPECT_EQ(r.LX, c.LX);
+    EXPECT_EQ(r.LY, c.LY);
+    EXPECT_EQ(r.N, c.N);
+    for (float w : W) EXPECT_EQ(w, 77.0f);
   }
 }
 

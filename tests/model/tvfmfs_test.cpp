@@ -12,7 +12,6 @@
 #include <string>
 
 #include "console/record_output.h"
-#include "console/scripted_device.h"
 #include "model/curve_tables.h"
 #include "model/itplbv.h"
 
@@ -39,6 +38,11 @@ Call evaluate_call(Call c) {
   return c;
 }
 
+// What the call reports besides its status.
+ModelReport report_of(Call c) {
+  return TVFMFS(c.erp, c.haat, c.channel, c.field, c.distance, c.switch_value, c.curve, c.status);
+}
+
 Call field_at(float erp, float haat, float distance, int16_t curve = 0, int16_t channel = 265) {
   return evaluate_call({.erp = erp, .haat = haat, .channel = channel, .distance = distance,
               .switch_value = 1, .curve = curve});
@@ -54,11 +58,6 @@ std::string printed(float x) {
   render_f(x, 12, 3, field);
   std::string s(field, 12);
   return s.substr(s.find_first_not_of(' '));
-}
-
-std::string right_trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
 }
 
 TEST(Tvfmfs, FailedChecksReportTheFirstFailureAndComputeNothing) {
@@ -295,13 +294,9 @@ TEST(Tvfmfs, ChannelTwoSixtyFiveContoursAsPrinted) {
   }
 }
 
-// --- the logic error and the fatal math error: they write on the console --
+// --- the logic error and the math error: reported, never written --------
 
-Call logic_call;
-
-void run_logic_call() { logic_call = evaluate_call(logic_call); }
-
-TEST(Tvfmfs, NoCrossingWritesTheLogicErrorAndLeavesTheResult) {
+TEST(Tvfmfs, NoCrossingIsReportedAndLeavesTheResult) {
   struct Case {
     float haat;
     float field;
@@ -316,27 +311,23 @@ TEST(Tvfmfs, NoCrossingWritesTheLogicErrorAndLeavesTheResult) {
       {NaN, 60.0f, 0},
   };
   for (const Case& c : cases) {
-    logic_call = {.erp = 1.0f, .haat = c.haat, .field = c.field, .distance = 12.5f};
-    ScriptedDevice device("");
-    EXPECT_EQ(run_scripted(device, run_logic_call), -1);  // returned, did not end
-    EXPECT_EQ(logic_call.status, c.status);
-    EXPECT_EQ(logic_call.distance, 12.5f);
-    EXPECT_EQ(right_trimmed(screen_row_text(0)), "");
-    EXPECT_EQ(right_trimmed(screen_row_text(1)), " LOGIC ERROR FROM TVFMFS,");
-    EXPECT_EQ(right_trimmed(screen_row_text(2)),
-              "PLEASE REPORT THIS ERROR TO THE MAINTAINERS OF ZAMBORIX");
-    EXPECT_EQ(right_trimmed(screen_row_text(3)),
-              "THROUGH THE ISSUE TRACKER OF THE ZAMBORIX PROJECT.");
+    const Call call = {.erp = 1.0f, .haat = c.haat, .field = c.field, .distance = 12.5f};
+    const Call r = evaluate_call(call);
+    EXPECT_EQ(report_of(call).fault, ModelFault::NO_CROSSING);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.distance, 12.5f);
   }
 }
 
-TEST(Tvfmfs, AFieldBeyondTheFloatRangeOfFreeSpaceIsAFatalMathError) {
-  logic_call = {.erp = 1.0f, .field = 800.0f, .distance = 12.5f};
-  ScriptedDevice device("");
-  EXPECT_EQ(run_scripted(device, run_logic_call), 1);
-  std::string screen;
-  for (int16_t row = 0; row < 25; ++row) screen += screen_row_text(row);
-  EXPECT_NE(screen.find("#102 MATH FUNC ERROR"), std::string::npos) << screen;
+TEST(Tvfmfs, AFieldBeyondTheFloatRangeOfFreeSpaceIsAMathError) {
+  const Call call = {.erp = 1.0f, .field = 800.0f, .distance = 12.5f};
+  const Call r = evaluate_call(call);
+  const ModelReport report = report_of(call);
+  EXPECT_EQ(report.fault, ModelFault::MATH_ERROR);
+  EXPECT_EQ(report.math_code, 102);
+  EXPECT_STREQ(report.place, "TVFMFS, free-space field");
+  EXPECT_EQ(r.distance, 12.5f);  // nothing written
+  EXPECT_EQ(r.field, 800.0f);
 }
 
 TEST(Tvfmfs, OddInputGetsAStatusAndNeverAStrayResult) {
