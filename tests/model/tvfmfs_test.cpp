@@ -223,6 +223,9 @@ TEST(Tvfmfs, DistanceSearchFallsBackToFreeSpaceBeforeTheFirstSample) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NEAR(r.distance, c.distance, 5e-5) << c.field;
   }
+  // The power in the free-space law is exact where the result is: 100 dBu
+  // is 10^5 uV/m, so 0.1 kW lies at 0.07014271 * sqrt(100) / 0.1 km.
+  EXPECT_EQ(distance_to(0.1f, 100.0f, 100.0f).distance, 0.7014271f);
   // A field equal to the first sample counts as reached before the window.
   const float at_origin = field_at(1.0f, 100.0f, 1.5f).field;
   EXPECT_EQ(distance_to(1.0f, 100.0f, at_origin).status, 1);
