@@ -11,81 +11,73 @@ namespace zamborix {
 
 namespace {
 
-// Reciprocal widths of the frame's x-intervals that lie inside the grid.
-// With LX = 2 the frame has only the cell's own.
-void x_reciprocals(CellFrame& F, const float* X, int LX, int i) {
-  F.RX[3] = 1.0f / (X[i - 1] - X[i - 2]);
-  if (LX == 2) return;
-  if (i > 2) F.RX[2] = 1.0f / (X[i - 2] - X[i - 3]);
-  if (i < LX) F.RX[4] = 1.0f / (X[i] - X[i - 1]);
-  if (i > 3) F.RX[1] = 1.0f / (X[i - 3] - X[i - 4]);
-  if (i < LX - 1) F.RX[5] = 1.0f / (X[i + 1] - X[i]);
+// Reciprocal widths 1/(right - left) of the frame intervals around cell m
+// of an axis A with L lines (interval 3 the cell's own), for the intervals
+// that lie inside the grid. With L = 2 the frame has only the cell's own.
+void reciprocal_widths(float (&R)[6], const float* A, int L, int m) {
+  R[3] = 1.0f / (A[m - 1] - A[m - 2]);
+  if (L == 2) return;
+  if (m > 2) R[2] = 1.0f / (A[m - 2] - A[m - 3]);
+  if (m < L) R[4] = 1.0f / (A[m] - A[m - 1]);
+  if (m > 3) R[1] = 1.0f / (A[m - 3] - A[m - 4]);
+  if (m < L - 1) R[5] = 1.0f / (A[m + 1] - A[m]);
 }
 
-// The same for the y-intervals around j.
-void y_reciprocals(CellFrame& F, const float* Y, int LY, int j) {
-  F.RY[3] = 1.0f / (Y[j - 1] - Y[j - 2]);
-  if (LY == 2) return;
-  if (j > 2) F.RY[2] = 1.0f / (Y[j - 2] - Y[j - 3]);
-  if (j < LY) F.RY[4] = 1.0f / (Y[j] - Y[j - 1]);
-  if (j > 3) F.RY[1] = 1.0f / (Y[j - 3] - Y[j - 4]);
-  if (j < LY - 1) F.RY[5] = 1.0f / (Y[j + 1] - Y[j]);
+// One grid line of values seen along one axis: value k (from 1) of the
+// line, and where the slope of its frame interval k goes. Rows of Z run
+// along x with step 1 and keep their slopes in SX[k][index]; columns run
+// along y with step LX and keep them in SY[index][k].
+struct GridLine {
+  const float* first;  // value 1
+  int step;
+  CellFrame& F;
+  bool along_x;
+  int index;
+
+  float value(int k) const { return first[(k - 1) * step]; }
+  float& slope(int k) const { return along_x ? F.SX[k][index] : F.SY[index][k]; }
+};
+
+// The slope of frame interval 5 of cell m: from the grid while line m+2
+// exists, else continued linearly from intervals 4 and 3.
+void far_slope(const GridLine& g, int L, int m, const float (&R)[6]) {
+  if (m < L - 1) {
+    g.slope(5) = (g.value(m + 2) - g.value(m + 1)) * R[5];
+  } else {
+    g.slope(5) = extend_linearly(g.slope(4), g.slope(3));
+  }
 }
 
-// The slope of x-interval 5 on frame row s (grid row R): from the grid
-// while grid line i+2 exists, else continued linearly from intervals 4, 3.
-void far_right_x_slope(CellFrame& F, const float* Z, int LX, int i, int s, int R) {
-  if (i < LX - 1) {
-    F.SX[5][s] = (grid_value(Z, LX, i + 2, R) - grid_value(Z, LX, i + 1, R)) * F.RX[5];
+// The five slopes of the frame intervals around cell m of a line of L grid
+// values; virtual intervals are continued linearly, and with L = 2 all five
+// equal the cell's.
+void line_slopes(const GridLine& g, int L, int m, const float (&R)[6]) {
+  g.slope(3) = (g.value(m) - g.value(m - 1)) * R[3];
+  if (L == 2) {
+    g.slope(2) = g.slope(3);
+    g.slope(4) = extend_linearly(g.slope(3), g.slope(2));
   } else {
-    F.SX[5][s] = extend_linearly(F.SX[4][s], F.SX[3][s]);
+    if (m > 2) g.slope(2) = (g.value(m - 1) - g.value(m - 2)) * R[2];
+    if (m < L) g.slope(4) = (g.value(m + 1) - g.value(m)) * R[4];
+    if (m == 2) g.slope(2) = extend_linearly(g.slope(3), g.slope(4));
+    if (m == L) g.slope(4) = extend_linearly(g.slope(3), g.slope(2));
   }
+  if (m > 3) {
+    g.slope(1) = (g.value(m - 2) - g.value(m - 3)) * R[1];
+  } else {
+    g.slope(1) = extend_linearly(g.slope(2), g.slope(3));
+  }
+  far_slope(g, L, m, R);
 }
 
-// The five x-slopes of frame row s (grid row R); virtual intervals are
-// continued linearly, and with LX = 2 all five equal the cell's.
-void row_x_slopes(CellFrame& F, const float* Z, int LX, int i, int s, int R) {
-  F.SX[3][s] = (grid_value(Z, LX, i, R) - grid_value(Z, LX, i - 1, R)) * F.RX[3];
-  if (LX == 2) {
-    F.SX[2][s] = F.SX[3][s];
-    F.SX[4][s] = extend_linearly(F.SX[3][s], F.SX[2][s]);
-  } else {
-    if (i > 2) F.SX[2][s] = (grid_value(Z, LX, i - 1, R) - grid_value(Z, LX, i - 2, R)) * F.RX[2];
-    if (i < LX) F.SX[4][s] = (grid_value(Z, LX, i + 1, R) - grid_value(Z, LX, i, R)) * F.RX[4];
-    if (i == 2) F.SX[2][s] = extend_linearly(F.SX[3][s], F.SX[4][s]);
-    if (i == LX) F.SX[4][s] = extend_linearly(F.SX[3][s], F.SX[2][s]);
-  }
-  if (i > 3) {
-    F.SX[1][s] = (grid_value(Z, LX, i - 2, R) - grid_value(Z, LX, i - 3, R)) * F.RX[1];
-  } else {
-    F.SX[1][s] = extend_linearly(F.SX[2][s], F.SX[3][s]);
-  }
-  far_right_x_slope(F, Z, LX, i, s, R);
+// Grid row R (from 1) of Z, whose x-slopes are frame row s of SX.
+GridLine x_line(CellFrame& F, const float* Z, int LX, int s, int R) {
+  return {Z + (R - 1) * LX, 1, F, true, s};
 }
 
-// The five y-slopes of frame column c (grid column Q), in the same pattern
-// along y around row j. They depend on Q and j alone.
-void column_y_slopes(CellFrame& F, const float* Z, int LX, int LY, int j, int c, int Q) {
-  F.SY[c][3] = (grid_value(Z, LX, Q, j) - grid_value(Z, LX, Q, j - 1)) * F.RY[3];
-  if (LY == 2) {
-    F.SY[c][2] = F.SY[c][3];
-    F.SY[c][4] = extend_linearly(F.SY[c][3], F.SY[c][2]);
-  } else {
-    if (j > 2) F.SY[c][2] = (grid_value(Z, LX, Q, j - 1) - grid_value(Z, LX, Q, j - 2)) * F.RY[2];
-    if (j < LY) F.SY[c][4] = (grid_value(Z, LX, Q, j + 1) - grid_value(Z, LX, Q, j)) * F.RY[4];
-    if (j == 2) F.SY[c][2] = extend_linearly(F.SY[c][3], F.SY[c][4]);
-    if (j == LY) F.SY[c][4] = extend_linearly(F.SY[c][3], F.SY[c][2]);
-  }
-  if (j > 3) {
-    F.SY[c][1] = (grid_value(Z, LX, Q, j - 2) - grid_value(Z, LX, Q, j - 3)) * F.RY[1];
-  } else {
-    F.SY[c][1] = extend_linearly(F.SY[c][2], F.SY[c][3]);
-  }
-  if (j < LY - 1) {
-    F.SY[c][5] = (grid_value(Z, LX, Q, j + 2) - grid_value(Z, LX, Q, j + 1)) * F.RY[5];
-  } else {
-    F.SY[c][5] = extend_linearly(F.SY[c][4], F.SY[c][3]);
-  }
+// Grid column Q of Z, whose y-slopes are frame column c of SY.
+GridLine y_line(CellFrame& F, const float* Z, int LX, int c, int Q) {
+  return {Z + (Q - 1), LX, F, false, c};
 }
 
 // All nine cross differences of the cell, outer ones by the first rule that
@@ -214,12 +206,12 @@ void build_frame(CellFrame& F, const float* X, const float* Y, const float* Z, i
   F.XC = X[i - 2];
   F.YC = Y[j - 2];
   F.ZC = grid_value(Z, LX, i - 1, j - 1);
-  x_reciprocals(F, X, LX, i);
-  y_reciprocals(F, Y, LY, j);
-  row_x_slopes(F, Z, LX, i, 1, j - 1);
-  row_x_slopes(F, Z, LX, i, 2, j);
-  column_y_slopes(F, Z, LX, LY, j, 1, i - 1);
-  column_y_slopes(F, Z, LX, LY, j, 2, i);
+  reciprocal_widths(F.RX, X, LX, i);
+  reciprocal_widths(F.RY, Y, LY, j);
+  line_slopes(x_line(F, Z, LX, 1, j - 1), LX, i, F.RX);
+  line_slopes(x_line(F, Z, LX, 2, j), LX, i, F.RX);
+  line_slopes(y_line(F, Z, LX, 1, i - 1), LY, j, F.RY);
+  line_slopes(y_line(F, Z, LX, 2, i), LY, j, F.RY);
   cross_differences(F, Z, LX, LY, i, j);
   node_estimates(F, 2);
   node_estimates(F, 3);
@@ -249,9 +241,9 @@ void slide_frame_right(CellFrame& F, const float* X, const float* Z, int LX, int
   F.XC = X[i - 2];
   F.ZC = grid_value(Z, LX, i - 1, j - 1);
   if (i < LX - 1) F.RX[5] = 1.0f / (X[i + 1] - X[i]);
-  far_right_x_slope(F, Z, LX, i, 1, j - 1);
-  far_right_x_slope(F, Z, LX, i, 2, j);
-  column_y_slopes(F, Z, LX, LY, j, 2, i);
+  far_slope(x_line(F, Z, LX, 1, j - 1), LX, i, F.RX);
+  far_slope(x_line(F, Z, LX, 2, j), LX, i, F.RX);
+  line_slopes(y_line(F, Z, LX, 2, i), LY, j, F.RY);
   cross_differences(F, Z, LX, LY, i, j);
   node_estimates(F, 3);
   cross_estimates(F);
