@@ -1,6 +1,7 @@
 #include "front/driver.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "console/device.h"
 #include "console/record_input.h"
@@ -88,33 +89,42 @@ void show_command_line() {
   WRITE_RECORD("(1X,'ENTER Station Class <#>, <H>AAT or <Q>UIT: ' $");
 }
 
-// The HAAT entry line, asked again until the entry is not rejected; an
-// empty entry keeps HAAT as it was.
-void enter_haat() {
+// One entry line, asked again until the entry is not rejected; an empty
+// entry keeps the value as it was. The red cells cover the two bounds
+// (the lower one from column 16) and the six-cell answer field; the prompt
+// shows the bounds in the entry's format.
+struct EntryLine {
+  int16_t lower_width;
+  int16_t upper_cell;  // first column
+  int16_t upper_width;
+  int16_t answer_cell;
+};
+
+void enter_value(const EntryLine& line, const char* prompt_format,
+                 std::initializer_list<RecordValue> bounds, float& value, float lower,
+                 float upper) {
   int16_t status = 0;
   do {
     PAINT_COMMAND_ROWS();
-    PAINT_HILITE(16, 23, 5);
-    PAINT_HILITE(24, 23, 4);
-    PAINT_HILITE(31, 23, 6);
+    PAINT_HILITE(16, 23, line.lower_width);
+    PAINT_HILITE(line.upper_cell, 23, line.upper_width);
+    PAINT_HILITE(line.answer_cell, 23, 6);
     SET_CURSOR(0, 23);
-    WRITE_RECORD("(1X,'Enter HAAT <M> <',1F4.0,' to 1600>: '$", {HAAT_MIN});
-    ENTER_NUMBER(HAAT, HAAT_MIN, HAAT_UPPER_BOUND, status);
+    WRITE_RECORD(prompt_format, bounds);
+    ENTER_NUMBER(value, lower, upper, status);
   } while (status > 0);
 }
 
-// The distance entry line, likewise; the bounds stay those of the class.
+// The HAAT entry: from the class reference HAAT to 1600 m.
+void enter_haat() {
+  enter_value({5, 24, 4, 31}, "(1X,'Enter HAAT <M> <',1F4.0,' to 1600>: '$", {HAAT_MIN},
+              HAAT, HAAT_MIN, HAAT_UPPER_BOUND);
+}
+
+// The distance entry: the bounds stay those of the class.
 void enter_distance() {
-  int16_t status = 0;
-  do {
-    PAINT_COMMAND_ROWS();
-    PAINT_HILITE(16, 23, 5);
-    PAINT_HILITE(25, 23, 5);
-    PAINT_HILITE(32, 23, 6);
-    SET_CURSOR(0, 23);
-    WRITE_RECORD("(1X,'Enter DIST <M> <',1F5.1,' to ',1F5.1,'>: '$", {DIST_MIN, DIST_MAX});
-    ENTER_NUMBER(DIST_TARGET, DIST_MIN, DIST_MAX, status);
-  } while (status > 0);
+  enter_value({5, 25, 5, 32}, "(1X,'Enter DIST <M> <',1F5.1,' to ',1F5.1,'>: '$",
+              {DIST_MIN, DIST_MAX}, DIST_TARGET, DIST_MIN, DIST_MAX);
 }
 
 bool key_is(const char* upper, const char* lower) {
