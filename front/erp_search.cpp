@@ -56,10 +56,7 @@ void write_status_message() {
 
 void show_status_row() {
   const int16_t attribute = STATUS == 0 ? ATTR_SCREEN : ATTR_ALERT;
-  for (int16_t column = 0; column < SCREEN_COLUMNS; ++column) {
-    SET_CURSOR(column, 22);
-    PUT_CHAR_ATTR(attribute, ' ');
-  }
+  paint_row(22, attribute);
   SET_CURSOR(0, 22);
   write_status_message();
 }

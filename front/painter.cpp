@@ -4,14 +4,14 @@
 
 namespace zamborix {
 
-namespace {
-
 void paint_row(int16_t row, int16_t attribute) {
   for (int16_t column = 0; column < SCREEN_COLUMNS; ++column) {
     SET_CURSOR(column, row);
     PUT_CHAR_ATTR(attribute, ' ');
   }
 }
+
+namespace {
 
 // The body runs at least once and tests after it, so counts of 1 or less
 // paint the single starting cell. The arithmetic is done in int so that a
@@ -41,11 +41,11 @@ void PAINT_SCREEN() {
   SET_CURSOR(0, 0);
 }
 
-void PAINT_BAR(const int16_t& column, const int16_t& row, const int16_t& count) {
+void PAINT_BAR(int16_t column, int16_t row, int16_t count) {
   paint_run(column, row, count, ATTR_BAR);
 }
 
-void PAINT_HILITE(const int16_t& column, const int16_t& row, const int16_t& count) {
+void PAINT_HILITE(int16_t column, int16_t row, int16_t count) {
   paint_run(column, row, count, ATTR_HILITE);
 }
 

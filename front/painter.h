@@ -23,10 +23,14 @@ void PAINT_SCREEN();
 // blanks. A count of 1 or less paints the one cell (column, row). Cells
 // that would lie outside the 80x25 screen are skipped. The cursor is left
 // on the last cell painted.
-void PAINT_BAR(const int16_t& column, const int16_t& row, const int16_t& count);
+void PAINT_BAR(int16_t column, int16_t row, int16_t count);
 
 // As PAINT_BAR, red on light gray.
-void PAINT_HILITE(const int16_t& column, const int16_t& row, const int16_t& count);
+void PAINT_HILITE(int16_t column, int16_t row, int16_t count);
+
+// Every cell of `row` a blank with `attribute`, columns left to right; the
+// cursor is left at (79, row).
+void paint_row(int16_t row, int16_t attribute);
 
 // Rows 23 and 24 black on light gray, rows in order, columns left to right;
 // the cursor is left at (79,24).

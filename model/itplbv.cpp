@@ -169,8 +169,8 @@ inline uint32_t bits_of(float x) { return std::bit_cast<uint32_t>(x); }
 
 }  // namespace
 
-InterpolationReport ITPLBV(const int16_t& IU, const int16_t& LX, const int16_t& LY,
-                           const float* X, const float* Y, const float* Z, const int16_t& N,
+InterpolationReport ITPLBV(int16_t IU, int16_t LX, int16_t LY, const float* X, const float* Y,
+                           const float* Z, int16_t N,
                            const float* U, const float* V, float* W) {
   (void)IU;  // the caller shows the report on its own unit
   InterpolationReport report = check_arguments(LX, LY, X, Y, N);

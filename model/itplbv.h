@@ -65,8 +65,8 @@ struct InterpolationReport {
   int16_t N = 0;
 };
 
-InterpolationReport ITPLBV(const int16_t& IU, const int16_t& LX, const int16_t& LY,
-                           const float* X, const float* Y, const float* Z, const int16_t& N,
+InterpolationReport ITPLBV(int16_t IU, int16_t LX, int16_t LY, const float* X, const float* Y,
+                           const float* Z, int16_t N,
                            const float* U, const float* V, float* W);
 
 }  // namespace zamborix
