@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console/scripted_device.h"
-#include "console/screen_text.h"
+#include "terminal/screen_text.h"
 #include "console/text_screen.h"
 #include "front/driver.h"
 
