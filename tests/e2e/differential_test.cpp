@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "console/scripted_device.h"
 #include "terminal/screen_text.h"
 #include "console/text_screen.h"
 #include "front/driver.h"
+#include "tests/support/scripted_device.h"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 
 #include "console/device.h"
 #include "console/runtime_errors.h"
-#include "tests/front/front_test_support.h"
+#include "tests/support/program_run.h"
 
 namespace zamborix {
 namespace {

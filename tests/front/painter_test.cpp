@@ -5,7 +5,8 @@
 #include <string>
 
 #include "console/text_screen.h"
-#include "tests/front/front_test_support.h"
+#include "tests/support/fresh_start.h"
+#include "tests/support/program_run.h"
 
 namespace zamborix {
 namespace {
@@ -15,7 +16,7 @@ using test::attribute_at;
 // Fills the screen with a visible pattern, so a painted cell shows by its
 // blank and its attribute, and an untouched one keeps 'x' and attribute 7.
 void fill_with_x() {
-  reset_screen();
+  test::start_fresh();
   for (int16_t row = 0; row < SCREEN_ROWS; ++row) {
     for (int16_t column = 0; column < SCREEN_COLUMNS; ++column) {
       SET_CURSOR(column, row);
