@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "console/device.h"
-#include "console/plain_device.h"
-#include "console/terminal_device.h"
+#include "terminal/plain_device.h"
+#include "terminal/terminal_device.h"
 #include "front/driver.h"
 
 int main() {

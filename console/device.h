@@ -1,9 +1,12 @@
 // The terminal device: the one seam with behaviour, chosen once at start.
+// The record runtime reads its keys through it, and every program end goes
+// through it.
 //
-// Three devices stand behind it: the real terminal (ncurses, full screen),
-// the plain pipe (lines from standard input, screens as text on standard
-// output) and the scripted keyboard for tests. Only the devices know about
-// ncurses, escape codes, file descriptors or signals.
+// Three devices stand behind it: the real terminal (ncurses, full screen)
+// and the plain pipe (lines from standard input, screens as text on
+// standard output), both in terminal/, and the scripted keyboard of the
+// tests in tests/support/. Only terminal/ knows about ncurses, escape
+// codes, file descriptors or signals.
 #pragma once
 
 namespace zamborix {

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "console/runtime_errors.h"
-#include "console/scripted_device.h"
 #include "console/text_screen.h"
 #include "front/numeric_entry.h"
+#include "tests/support/scripted_device.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <string>
 
 #include "console/runtime_errors.h"
-#include "console/scripted_device.h"
 #include "console/text_screen.h"
 #include "front/driver.h"
 #include "front/erp_search.h"
+#include "tests/support/scripted_device.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/scripted_device.h"
 #include "console/text_screen.h"
+#include "tests/support/scripted_device.h"
 
 namespace zamborix {
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/text_screen.h"
+#include "tests/support/fresh_start.h"
 
 namespace zamborix {
 namespace {
@@ -186,10 +187,7 @@ TEST(RenderReal, FixedFieldsReadBack) {
 
 class WriteRecordTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_screen();
-    reset_record_writer();
-  }
+  void SetUp() override { test::start_fresh(); }
   static void expect_cursor(int16_t column, int16_t row) {
     EXPECT_EQ(text_screen().cursor_column, column);
     EXPECT_EQ(text_screen().cursor_row, row);
@@ -255,8 +253,7 @@ TEST_F(WriteRecordTest, CarriageControlTable) {
       {"(1x,f4.0,10x,'|')", "  3.          |", 2, 3},
   };
   for (const Case& c : cases) {
-    reset_screen();
-    reset_record_writer();
+    test::start_fresh();
     SET_CURSOR(0, 2);
     if (std::strstr(c.format, "I6")) {
       WRITE_RECORD(c.format, {25});

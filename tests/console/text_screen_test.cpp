@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/support/fresh_start.h"
+
 namespace zamborix {
 namespace {
 
@@ -19,7 +21,7 @@ void put_bytes(const std::string& bytes) {
 
 class TextScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override { reset_screen(); }
+  void SetUp() override { test::start_fresh(); }
 };
 
 TEST_F(TextScreenTest, ResetAndClear) {

@@ -3,6 +3,6 @@
 add_executable(differential_tests ${CMAKE_CURRENT_LIST_DIR}/differential_test.cpp)
 target_compile_options(differential_tests PRIVATE ${ZAMBORIX_TEST_WARNINGS})
 target_compile_definitions(differential_tests PRIVATE ZAMBORIX_PROGRAM="$<TARGET_FILE:zamborix>")
-target_link_libraries(differential_tests PRIVATE zamborix_front GTest::gtest_main)
+target_link_libraries(differential_tests PRIVATE zamborix_test_support zamborix_terminal GTest::gtest_main)
 add_dependencies(differential_tests zamborix)
-gtest_discover_tests(differential_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60 LABELS e2e)
+gtest_discover_tests(differential_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 60 LABELS e2e)

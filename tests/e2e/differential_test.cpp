@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "console/scripted_device.h"
-#include "console/screen_text.h"
+#include "terminal/screen_text.h"
 #include "console/text_screen.h"
 #include "front/driver.h"
+#include "tests/support/case_name.h"
+#include "tests/support/scripted_device.h"
 
 extern char** environ;
 
@@ -183,8 +184,7 @@ TEST_P(Differential, PlainModeShowsTheScriptedScreens) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, Differential, ::testing::ValuesIn(SESSIONS),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sessions, Differential, ::testing::ValuesIn(SESSIONS), test::CaseName());
 
 }  // namespace
 }  // namespace zamborix

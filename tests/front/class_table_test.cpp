@@ -11,7 +11,8 @@
 #include "console/text_screen.h"
 #include "front/painter.h"
 #include "front/program_state.h"
-#include "tests/front/front_test_support.h"
+#include "tests/support/fresh_start.h"
+#include "tests/support/program_run.h"
 
 namespace zamborix {
 namespace {
@@ -25,9 +26,7 @@ struct ClassCase {
 class SelectClass : public ::testing::TestWithParam<ClassCase> {
  protected:
   void SetUp() override {
-    reset_screen();
-    reset_record_writer();
-    reset_program_state();
+    test::start_fresh();
     PAINT_SCREEN();
   }
 };
@@ -71,9 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(SelectClassLabel, AShortLabelCoversALongerOne) {
-  reset_screen();
-  reset_record_writer();
-  reset_program_state();
+  test::start_fresh();
   set_text(KEY, "9");
   SELECT_CLASS();
   set_text(KEY, "1");
@@ -83,9 +80,7 @@ TEST(SelectClassLabel, AShortLabelCoversALongerOne) {
 
 TEST(SelectClassNoMatch, LeavesEveryValueAndRow3AsTheyWere) {
   for (const char* key : {"", " ", "B", "S", "Z", "h", "\x01", "\xe9"}) {
-    reset_screen();
-    reset_record_writer();
-    reset_program_state();
+    test::start_fresh();
     set_text(KEY, "3");
     SELECT_CLASS();
     HAAT = 777.0f;
@@ -106,9 +101,7 @@ TEST(SelectClassNoMatch, LeavesEveryValueAndRow3AsTheyWere) {
 // "max" column is ERP_MAX, the reference HAAT column is HAAT_MIN, and the
 // distance column is the class distance rounded to whole kilometres.
 TEST(PrintedClassTable, AgreesWithTheLoadedValues) {
-  reset_screen();
-  reset_record_writer();
-  reset_program_state();
+  test::start_fresh();
   SET_CURSOR(0, 7);
   write_class_table();
   const TextScreen& screen = text_screen();
@@ -126,8 +119,7 @@ TEST(PrintedClassTable, AgreesWithTheLoadedValues) {
 }
 
 TEST(PrintedClassTable, FifteenRowsFromTheCursor) {
-  reset_screen();
-  reset_record_writer();
+  test::start_fresh();
   SET_CURSOR(0, 7);
   write_class_table();
   const TextScreen& screen = text_screen();

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "console/text_screen.h"
-#include "tests/front/front_test_support.h"
+#include "tests/support/case_name.h"
+#include "tests/support/program_run.h"
 
 namespace zamborix {
 namespace {
@@ -85,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"DistanceUpperBound", "1", "x", {"28.3"}, DIST_A, " 100.00", " 28.30"},
         EntryCase{"DistanceRejected", "1", "x", {"13.9", "28.4", "", }, DIST_A, " 100.00", " 28.30"},
         EntryCase{"DistanceTypedBoundOfBPrVi", "0", "x", {"77.86", "77.85"}, DIST_BPRVI, " 472.00",
-                  " 77.85"}));
+                  " 77.85"}),
+    test::CaseName());
 
 TEST(EntryLine, AnEnteredHaatAndDistanceHoldUntilTheNextClassSelection) {
   const ProgramRun run = run_program(typed_lines({"", "h", "400", "x", "20", "", "x", "", "1", "q"}));

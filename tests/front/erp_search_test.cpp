@@ -15,7 +15,8 @@
 #include "model/erp_search.h"
 #include "model/station_classes.h"
 #include "model/tvfmfs.h"
-#include "tests/front/front_test_support.h"
+#include "tests/support/fresh_start.h"
+#include "tests/support/program_run.h"
 
 namespace zamborix {
 namespace {
@@ -43,8 +44,7 @@ class StatusRow : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(StatusRow, MessageAndColour) {
   const StatusCase c = GetParam();
-  reset_screen();
-  reset_record_writer();
+  test::start_fresh();
   PAINT_SCREEN();
   // Whatever an earlier search left on the row is covered.
   SET_CURSOR(0, 22);
@@ -132,9 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Loads a class, then the HAAT and distance an entry would have set, and
 // runs one search on a fresh screen.
 void run_search(const char* key, float haat, float distance) {
-  reset_screen();
-  reset_record_writer();
-  reset_program_state();
+  test::start_fresh();
   PAINT_SCREEN();
   CURVE = 0;
   SWITCH = 2;

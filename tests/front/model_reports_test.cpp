@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/record_output.h"
-#include "console/scripted_device.h"
+#include "tests/support/scripted_device.h"
 #include "console/text_screen.h"
 #include "model/itplbv.h"
 #include "model/tvfmfs.h"

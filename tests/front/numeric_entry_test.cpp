@@ -7,7 +7,8 @@
 
 #include "console/device.h"
 #include "console/runtime_errors.h"
-#include "tests/front/front_test_support.h"
+#include "tests/support/case_name.h"
+#include "tests/support/program_run.h"
 
 namespace zamborix {
 namespace {
@@ -29,6 +30,7 @@ void entry_program() {
 }
 
 struct EntryCase {
+  const char* name;
   std::string typed;
   float lower, upper;
   int status;
@@ -56,57 +58,59 @@ INSTANTIATE_TEST_SUITE_P(
     Entries, EnterNumber,
     ::testing::Values(
         // Empty, accepted, and both bounds allowed.
-        EntryCase{"", HAAT_LO, HAAT_HI, -1, UNCHANGED},
-        EntryCase{"150", HAAT_LO, HAAT_HI, 0, 150.0f},
-        EntryCase{"1600", HAAT_LO, HAAT_HI, 0, 1600.0f},
-        EntryCase{"100", HAAT_LO, HAAT_HI, 0, 100.0f},
-        EntryCase{"1600.1", HAAT_LO, HAAT_HI, 1, UNCHANGED},
-        EntryCase{"99.9", HAAT_LO, HAAT_HI, 1, UNCHANGED},
-        EntryCase{"150.5", HAAT_LO, HAAT_HI, 0, 150.5f},
-        EntryCase{"+150", HAAT_LO, HAAT_HI, 0, 150.0f},
-        EntryCase{".5", 0.0f, 1.0f, 0, 0.5f},
-        EntryCase{"5.", 0.0f, 10.0f, 0, 5.0f},
+        EntryCase{"Empty", "", HAAT_LO, HAAT_HI, -1, UNCHANGED},
+        EntryCase{"Accepted", "150", HAAT_LO, HAAT_HI, 0, 150.0f},
+        EntryCase{"UpperBound", "1600", HAAT_LO, HAAT_HI, 0, 1600.0f},
+        EntryCase{"LowerBound", "100", HAAT_LO, HAAT_HI, 0, 100.0f},
+        EntryCase{"AboveTheUpperBound", "1600.1", HAAT_LO, HAAT_HI, 1, UNCHANGED},
+        EntryCase{"BelowTheLowerBound", "99.9", HAAT_LO, HAAT_HI, 1, UNCHANGED},
+        EntryCase{"Decimals", "150.5", HAAT_LO, HAAT_HI, 0, 150.5f},
+        EntryCase{"PlusSign", "+150", HAAT_LO, HAAT_HI, 0, 150.0f},
+        EntryCase{"LeadingPoint", ".5", 0.0f, 1.0f, 0, 0.5f},
+        EntryCase{"TrailingPoint", "5.", 0.0f, 10.0f, 0, 5.0f},
         // Blanks count as zeros.
-        EntryCase{"  150", HAAT_LO, HAAT_HI, 0, 150.0f},
-        EntryCase{"1 5 0", HAAT_LO, HAAT_HI, 1, UNCHANGED},
-        EntryCase{"1 5 0", 0.0f, 20000.0f, 0, 10500.0f},
-        EntryCase{"150 ", HAAT_LO, HAAT_HI, 0, 150.0f},
+        EntryCase{"LeadingBlanksAreZeros", "  150", HAAT_LO, HAAT_HI, 0, 150.0f},
+        EntryCase{"InnerBlanksAreZerosBeyondTheBound", "1 5 0", HAAT_LO, HAAT_HI, 1, UNCHANGED},
+        EntryCase{"InnerBlanksAreZeros", "1 5 0", 0.0f, 20000.0f, 0, 10500.0f},
+        EntryCase{"TrailingBlankIsThePoint", "150 ", HAAT_LO, HAAT_HI, 0, 150.0f},
         // The character behind the last digit becomes the point unseen.
-        EntryCase{"150-", HAAT_LO, HAAT_HI, 0, 150.0f},
-        EntryCase{"150m", HAAT_LO, HAAT_HI, 0, 150.0f},
-        EntryCase{"150\x01", HAAT_LO, HAAT_HI, 0, 150.0f},
+        EntryCase{"TrailingMinusIsThePoint", "150-", HAAT_LO, HAAT_HI, 0, 150.0f},
+        EntryCase{"TrailingLetterIsThePoint", "150m", HAAT_LO, HAAT_HI, 0, 150.0f},
+        EntryCase{"TrailingControlByteIsThePoint", "150\x01", HAAT_LO, HAAT_HI, 0, 150.0f},
         // Rejected.
-        EntryCase{"-150", -1000.0f, -200.0f, 1, UNCHANGED},
-        EntryCase{"-150", HAAT_LO, HAAT_HI, 1, UNCHANGED},
-        EntryCase{"150 m", HAAT_LO, HAAT_HI, 1, UNCHANGED},
-        EntryCase{"1,600", HAAT_LO, HAAT_HI, 1, UNCHANGED},
-        EntryCase{"1E3", HAAT_LO, HAAT_HI, 1, UNCHANGED},
-        EntryCase{"1.5.0", 0.0f, 10.0f, 1, UNCHANGED},
-        EntryCase{".", HAAT_LO, HAAT_HI, 1, UNCHANGED},
-        EntryCase{"-", HAAT_LO, HAAT_HI, 1, UNCHANGED},
-        EntryCase{"+", HAAT_LO, HAAT_HI, 1, UNCHANGED},
-        EntryCase{" ", HAAT_LO, HAAT_HI, 1, UNCHANGED},
-        EntryCase{"abc", HAAT_LO, HAAT_HI, 1, UNCHANGED},
-        EntryCase{"\x01" "150", HAAT_LO, HAAT_HI, 1, UNCHANGED},
-        EntryCase{"\xe9" "150", HAAT_LO, HAAT_HI, 1, UNCHANGED},
-        EntryCase{"15\xe9.0", HAAT_LO, HAAT_HI, 1, UNCHANGED},
+        EntryCase{"NegativeAboveTheUpperBound", "-150", -1000.0f, -200.0f, 1, UNCHANGED},
+        EntryCase{"NegativeBelowTheLowerBound", "-150", HAAT_LO, HAAT_HI, 1, UNCHANGED},
+        EntryCase{"BlankThenLetter", "150 m", HAAT_LO, HAAT_HI, 1, UNCHANGED},
+        EntryCase{"Comma", "1,600", HAAT_LO, HAAT_HI, 1, UNCHANGED},
+        EntryCase{"ExponentLetter", "1E3", HAAT_LO, HAAT_HI, 1, UNCHANGED},
+        EntryCase{"TwoPoints", "1.5.0", 0.0f, 10.0f, 1, UNCHANGED},
+        EntryCase{"PointAlone", ".", HAAT_LO, HAAT_HI, 1, UNCHANGED},
+        EntryCase{"MinusAlone", "-", HAAT_LO, HAAT_HI, 1, UNCHANGED},
+        EntryCase{"PlusAlone", "+", HAAT_LO, HAAT_HI, 1, UNCHANGED},
+        EntryCase{"BlankAlone", " ", HAAT_LO, HAAT_HI, 1, UNCHANGED},
+        EntryCase{"Letters", "abc", HAAT_LO, HAAT_HI, 1, UNCHANGED},
+        EntryCase{"LeadingControlByte", "\x01" "150", HAAT_LO, HAAT_HI, 1, UNCHANGED},
+        EntryCase{"LeadingByteAbove127", "\xe9" "150", HAAT_LO, HAAT_HI, 1, UNCHANGED},
+        EntryCase{"InnerByteAbove127", "15\xe9.0", HAAT_LO, HAAT_HI, 1, UNCHANGED},
         // Only the first ten characters count.
-        EntryCase{"0000000150", HAAT_LO, HAAT_HI, 0, 150.0f},
-        EntryCase{"-000000150", -200.0f, 0.0f, 0, -150.0f},
-        EntryCase{"150.000000000", HAAT_LO, HAAT_HI, 0, 150.0f},
-        EntryCase{"1500.000000x", HAAT_LO, HAAT_HI, 0, 1500.0f},
-        EntryCase{std::string(126, '1'), HAAT_LO, HAAT_HI, 1, UNCHANGED},
-        EntryCase{"1.5-", 0.0f, 10.0f, 0, 1.5f},
+        EntryCase{"TenDigits", "0000000150", HAAT_LO, HAAT_HI, 0, 150.0f},
+        EntryCase{"TenCharactersNegative", "-000000150", -200.0f, 0.0f, 0, -150.0f},
+        EntryCase{"DecimalsBeyondTheTenthCharacter", "150.000000000", HAAT_LO, HAAT_HI, 0, 150.0f},
+        EntryCase{"LetterBeyondTheTenthCharacter", "1500.000000x", HAAT_LO, HAAT_HI, 0, 1500.0f},
+        EntryCase{"LongestLine", std::string(126, '1'), HAAT_LO, HAAT_HI, 1, UNCHANGED},
+        EntryCase{"TrailingMinusBehindDecimals", "1.5-", 0.0f, 10.0f, 0, 1.5f},
         // A bound typed as the prompt offers it is the bound, although its
         // decimal text converts a float step beside it.
-        EntryCase{"77.85", 46.0f, 77.85f, 0, 77.85f},
-        EntryCase{"77.86", 46.0f, 77.85f, 1, UNCHANGED},
-        EntryCase{"28.3", 14.0f, 28.3f, 0, 28.3f},
-        EntryCase{"28.31", 14.0f, 28.3f, 1, UNCHANGED},
-        EntryCase{"39.1", 39.1f, 52.2f, 0, 39.1f},
-        EntryCase{"39.09", 39.1f, 52.2f, 1, UNCHANGED}));
+        EntryCase{"TypedUpperBound77_85", "77.85", 46.0f, 77.85f, 0, 77.85f},
+        EntryCase{"AboveTypedUpperBound77_86", "77.86", 46.0f, 77.85f, 1, UNCHANGED},
+        EntryCase{"TypedUpperBound28_3", "28.3", 14.0f, 28.3f, 0, 28.3f},
+        EntryCase{"AboveTypedUpperBound28_31", "28.31", 14.0f, 28.3f, 1, UNCHANGED},
+        EntryCase{"TypedLowerBound39_1", "39.1", 39.1f, 52.2f, 0, 39.1f},
+        EntryCase{"BelowTypedLowerBound39_09", "39.09", 39.1f, 52.2f, 1, UNCHANGED}),
+    test::CaseName());
 
 struct FatalCase {
+  const char* name;
   std::string typed;
   const char* message;
 };
@@ -130,11 +134,13 @@ TEST_P(EnterNumberFatal, EndsWithTheConversionReport) {
   EXPECT_EQ(entry_value, UNCHANGED);
 }
 
-INSTANTIATE_TEST_SUITE_P(Conversions, EnterNumberFatal,
-                         ::testing::Values(FatalCase{"1-50", "INVALID CHAR IN NUMBER"},
-                                           FatalCase{"1-00000000", "INVALID CHAR IN NUMBER"},
-                                           FatalCase{"1.5-2", "PRECISION LOST ON INPUT"},
-                                           FatalCase{"1.0000000-", "ILLEGAL WIDTH FIELD IN FORMAT"}));
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, EnterNumberFatal,
+    ::testing::Values(FatalCase{"SignInsideAWholeNumber", "1-50", "INVALID CHAR IN NUMBER"},
+                      FatalCase{"SignThenZerosUpToTheTenthCharacter", "1-00000000", "INVALID CHAR IN NUMBER"},
+                      FatalCase{"ExponentBehindDecimals", "1.5-2", "PRECISION LOST ON INPUT"},
+                      FatalCase{"SignAsTheTenthCharacter", "1.0000000-", "ILLEGAL WIDTH FIELD IN FORMAT"}),
+    test::CaseName());
 
 TEST(EnterNumberEcho, TheTypedLineIsEchoedAndTheCursorEndsBelowIt) {
   entry_lower = HAAT_LO;

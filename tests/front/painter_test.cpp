@@ -5,7 +5,9 @@
 #include <string>
 
 #include "console/text_screen.h"
-#include "tests/front/front_test_support.h"
+#include "tests/support/case_name.h"
+#include "tests/support/fresh_start.h"
+#include "tests/support/program_run.h"
 
 namespace zamborix {
 namespace {
@@ -15,7 +17,7 @@ using test::attribute_at;
 // Fills the screen with a visible pattern, so a painted cell shows by its
 // blank and its attribute, and an untouched one keeps 'x' and attribute 7.
 void fill_with_x() {
-  reset_screen();
+  test::start_fresh();
   for (int16_t row = 0; row < SCREEN_ROWS; ++row) {
     for (int16_t column = 0; column < SCREEN_COLUMNS; ++column) {
       SET_CURSOR(column, row);
@@ -41,6 +43,7 @@ TEST(PaintScreen, LeavesNoCellOfTheClearedScreen) {
 }
 
 struct RunCase {
+  const char* name;
   int16_t column, row, count;
   int first, last;  // columns painted, inclusive
 };
@@ -72,15 +75,16 @@ TEST_P(PaintRun, PaintsExactlyTheCellsOfTheCount) {
 
 INSTANTIATE_TEST_SUITE_P(
     CountRule, PaintRun,
-    ::testing::Values(RunCase{10, 5, 60, 10, 69},   // the banner box
-                      RunCase{10, 5, 9, 10, 18},    // the HAAT bar
-                      RunCase{37, 5, 10, 37, 46},   // the ERP bar
-                      RunCase{31, 23, 6, 31, 36},   // an input field
-                      RunCase{20, 7, 1, 20, 20},    // one cell
-                      RunCase{20, 7, 0, 20, 20},    // a count of 0 still paints one cell
-                      RunCase{20, 7, -5, 20, 20},   // so does a negative count
-                      RunCase{75, 24, 10, 75, 79},  // cells beyond column 79 are skipped
-                      RunCase{0, 0, 80, 0, 79}));
+    ::testing::Values(RunCase{"BannerBox", 10, 5, 60, 10, 69},
+                      RunCase{"HaatBar", 10, 5, 9, 10, 18},
+                      RunCase{"ErpBar", 37, 5, 10, 37, 46},
+                      RunCase{"InputField", 31, 23, 6, 31, 36},
+                      RunCase{"OneCell", 20, 7, 1, 20, 20},
+                      RunCase{"CountZeroStillPaintsOneCell", 20, 7, 0, 20, 20},
+                      RunCase{"NegativeCountStillPaintsOneCell", 20, 7, -5, 20, 20},
+                      RunCase{"CellsBeyondColumn79AreSkipped", 75, 24, 10, 75, 79},
+                      RunCase{"WholeTopRow", 0, 0, 80, 0, 79}),
+    test::CaseName());
 
 TEST(PaintBar, OutsideTheScreenPaintsNothing) {
   for (int16_t row : {int16_t{-1}, int16_t{25}}) {

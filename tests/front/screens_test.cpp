@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/text_screen.h"
-#include "tests/front/front_test_support.h"
+#include "tests/support/program_run.h"
 
 namespace zamborix {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/scripted_device.h"
 #include "console/text_screen.h"
+#include "tests/support/scripted_device.h"
 
 namespace zamborix::test {
 

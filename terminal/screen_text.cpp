@@ -1,6 +1,6 @@
-#include "console/screen_text.h"
+#include "terminal/screen_text.h"
 
-#include "console/code_page_437.h"
+#include "terminal/code_page_437.h"
 
 namespace zamborix {
 

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "console/plain_device.h"
-#include "console/screen_text.h"
-#include "console/stop_signals.h"
+#include "terminal/plain_device.h"
+#include "terminal/screen_text.h"
+#include "terminal/stop_signals.h"
 #include "console/text_screen.h"
 
 namespace zamborix {

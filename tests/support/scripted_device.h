@@ -39,8 +39,8 @@ class ScriptedDevice : public Device {
 // The 80 character bytes of one row of the screen.
 std::string screen_row_text(int16_t row);
 
-// Runs `program` from a fresh console (screen, writer and reader reset) with
-// the scripted keyboard `device`, and returns the exit status it ended with,
+// Runs `program` from a fresh start (test::start_fresh: screen, writer,
+// reader and program state reset) with the scripted keyboard `device`, and returns the exit status it ended with,
 // or -1 when `program` returned. Afterwards the device in force is a guard
 // that aborts with a message when used, so no call reaches a device that has
 // gone out of scope; the screen stays as the run left it.

@@ -1,4 +1,4 @@
-#include "tests/front/front_test_support.h"
+#include "tests/support/program_run.h"
 
 #include "front/driver.h"
 

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "console/code_page_437.h"
-#include "console/terminal_device.h"
+#include "terminal/code_page_437.h"
+#include "terminal/terminal_device.h"
 
 namespace zamborix {
 namespace {

@@ -1,11 +1,10 @@
 // The scripted keyboard. Test code: it may allocate.
-#include "console/scripted_device.h"
+#include "tests/support/scripted_device.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "console/record_input.h"
-#include "console/record_output.h"
+#include "tests/support/fresh_start.h"
 
 namespace zamborix {
 
@@ -61,9 +60,7 @@ std::string screen_row_text(int16_t row) {
 }
 
 int run_scripted(ScriptedDevice& device, void (*program)()) {
-  reset_screen();
-  reset_record_writer();
-  reset_record_reader();
+  test::start_fresh();
   set_device(device);
   int status = -1;
   try {

@@ -1,7 +1,7 @@
-#include "console/plain_device.h"
+#include "terminal/plain_device.h"
 
-#include "console/screen_text.h"
-#include "console/stop_signals.h"
+#include "terminal/screen_text.h"
+#include "terminal/stop_signals.h"
 
 #include <errno.h>
 #include <poll.h>

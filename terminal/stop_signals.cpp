@@ -1,4 +1,4 @@
-#include "console/stop_signals.h"
+#include "terminal/stop_signals.h"
 
 #include <signal.h>
 

@@ -1,4 +1,4 @@
-#include "console/terminal_device.h"
+#include "terminal/terminal_device.h"
 
 #include <langinfo.h>
 #include <poll.h>
@@ -12,9 +12,9 @@
 #include <cstring>
 #include <cwchar>
 
-#include "console/code_page_437.h"
-#include "console/screen_text.h"
-#include "console/stop_signals.h"
+#include "terminal/code_page_437.h"
+#include "terminal/screen_text.h"
+#include "terminal/stop_signals.h"
 #include "console/runtime_errors.h"
 
 #define NCURSES_WIDECHAR 1
