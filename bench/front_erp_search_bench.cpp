@@ -51,7 +51,7 @@ void prepare(const char* key, float haat, float distance) {
   if (distance > 0.0f) DIST_TARGET = distance;
 }
 
-void bm_find_erp(benchmark::State& state, const char* key, float haat, float distance) {
+void BM_FIND_ERP(benchmark::State& state, const char* key, float haat, float distance) {
   prepare(key, haat, distance);
   const int64_t before = allocations.load();
   for (auto _ : state) {
@@ -65,19 +65,19 @@ void bm_find_erp(benchmark::State& state, const char* key, float haat, float dis
 
 // Class A at 100 m: the contour at 6 kW is just inside 28.3 km, so stage 1
 // ends at its first call.
-BENCHMARK_CAPTURE(bm_find_erp, ClassA_100m_28km, "1", 0.0f, 0.0f)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FIND_ERP, ClassA_100m_28km, "1", 0.0f, 0.0f)->Unit(benchmark::kMicrosecond);
 // Class C with an H entry of 1600 and an X entry at its lower bound 72.3 km:
 // stage 1 steps from 100 kW down to about 2 kW.
-BENCHMARK_CAPTURE(bm_find_erp, ClassC_1600m_72km, "7", 1600.0f, 72.3f)
+BENCHMARK_CAPTURE(BM_FIND_ERP, ClassC_1600m_72km, "7", 1600.0f, 72.3f)
     ->Unit(benchmark::kMicrosecond);
 // The slowest search found over every class, HAAT and distance: class C1
 // at 1369 m and its lower bound 52.2 km.
-BENCHMARK_CAPTURE(bm_find_erp, ClassC1_1369m_52km, "6", 1369.0f, 52.2f)
+BENCHMARK_CAPTURE(BM_FIND_ERP, ClassC1_1369m_52km, "6", 1369.0f, 52.2f)
     ->Unit(benchmark::kMicrosecond);
 
 // One evaluator call as the search makes it, to tell the search's own cost
 // from the evaluator's.
-void bm_tvfmfs_call(benchmark::State& state) {
+void BM_TVFMFS_Call(benchmark::State& state) {
   prepare("7", 1600.0f, 72.3f);
   float erp = 50.0f;
   float field = 60.0f;
@@ -88,7 +88,7 @@ void bm_tvfmfs_call(benchmark::State& state) {
     benchmark::DoNotOptimize(distance);
   }
 }
-BENCHMARK(bm_tvfmfs_call)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TVFMFS_Call)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zamborix
