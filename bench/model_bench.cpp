@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/curve_tables.h"
+#include "model/erp_search.h"
 #include "model/itplbv.h"
 #include "model/tvfmfs.h"
 
@@ -88,6 +89,22 @@ void BM_Yardstick_Copy8600_Bicubic201(benchmark::State& state) {
   }
 }
 
+// The pure search alone, without the screen: class C1's slowest case found
+// (1369 m, 52.2 km: 1028 evaluations) and class A at its reference HAAT.
+void search(benchmark::State& state, float erp_max, float distance, float haat) {
+  const zamborix::ErpSearchQuery query{erp_max, distance, haat, 60.0f};
+  for (auto _ : state) {
+    const zamborix::ErpSearchResult r = zamborix::search_erp(query);
+    benchmark::DoNotOptimize(r.erp_kw);
+    state.counters["evaluations"] = static_cast<double>(r.evaluations);
+  }
+}
+
+void BM_search_erp_ClassA_100m(benchmark::State& state) { search(state, 6.0f, 28.3f, 100.0f); }
+void BM_search_erp_ClassC1_1369m_52km(benchmark::State& state) {
+  search(state, 100.0f, 52.2f, 1369.0f);
+}
+
 // On a shared machine the fastest of several repetitions is the steadiest
 // figure: run with --benchmark_repetitions=10 and read the "_min" rows.
 double fastest(const std::vector<double>& times) {
@@ -98,6 +115,10 @@ BENCHMARK(BM_TVFMFS_Short_6kW_100m)->ComputeStatistics("min", fastest);
 BENCHMARK(BM_TVFMFS_Long_100kW_1600m)->ComputeStatistics("min", fastest);
 BENCHMARK(BM_ITPLBV_Sweep201)->ComputeStatistics("min", fastest);
 BENCHMARK(BM_Yardstick_Copy8600_Bicubic201)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_search_erp_ClassA_100m)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_search_erp_ClassC1_1369m_52km)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
 
 }  // namespace
 
