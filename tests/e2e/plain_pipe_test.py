@@ -94,14 +94,17 @@ def check_endings():
 
 def check_reader_that_stops_early():
     """A reader that closes the pipe early, as `zamborix | head -1` does,
-    must not kill the run with SIGPIPE: the program goes on to its Q."""
-    program = subprocess.Popen([sys.argv[1]], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    ends the run at the next screen, quietly and with status 141, even when
+    the script would have gone on to its Q."""
+    program = subprocess.Popen([sys.argv[1]], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE)
     program.stdout.readline()
     program.stdout.close()
     program.stdin.write(b"\n7\nh\n1000\nq\n")
     program.stdin.close()
     status = program.wait(timeout=10)
-    expect("closed output", status == 0, "exit status %d, expected 0" % status)
+    expect("closed output", status == 141, "exit status %d, expected 141" % status)
+    expect("closed output", program.stderr.read() == b"", "something on stderr")
 
 
 def main():

@@ -58,6 +58,7 @@ EXIT_PATHS = {
     "sigint": (send_signal(signal.SIGINT), 130, [], False),
     "sigterm": (send_signal(signal.SIGTERM), 143, [], False),
     "sighup": (send_signal(signal.SIGHUP), 129, [], False),
+    "sigquit": (send_signal(signal.SIGQUIT), 131, [], False),
 }
 
 

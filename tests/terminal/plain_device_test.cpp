@@ -172,7 +172,7 @@ TEST(PlainDeviceDeathTest, EndWritesTheFinalScreenAndExitsWithTheStatus) {
 // A stop signal must wake a read that is blocked on an input that never
 // comes, and end the run with 128 + the signal's number.
 TEST(PlainDeviceDeathTest, StopSignalWakesABlockedRead) {
-  for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     EXPECT_EXIT(
         {
           static Pipe input;  // nothing is ever fed
