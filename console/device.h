@@ -26,6 +26,11 @@ class Device {
   // Shows the final screen, restores the terminal and ends the process with
   // `status` (the scripted device returns control to the test instead).
   [[noreturn]] virtual void end(int status) = 0;
+  // Something a script reading the screens must know, beside them: an entry
+  // that was rejected and why, the fatal report that ends the run. One line
+  // of text without a line end; the plain device writes it on the error
+  // output with the input line number, the others may ignore it.
+  virtual void notice(const char* text) { static_cast<void>(text); }
 };
 
 // Chooses the device for the run; the device must outlive the run.

@@ -98,7 +98,91 @@ struct EntryLine {
   int16_t upper_cell;  // first column
   int16_t upper_width;
   int16_t answer_cell;
+  // For the notice of a rejected entry: what is entered, its unit, and the
+  // F fields that print the bounds as the prompt shows them.
+  const char* quantity;
+  const char* unit;
+  int16_t lower_field_width;
+  int16_t upper_field_width;
+  int16_t bound_decimals;
 };
+
+// The text of a rejection notice, built without allocation; a text that
+// does not fit is cut.
+class NoticeText {
+ public:
+  void add(const char* text) {
+    while (*text != '\0') add_byte(*text++);
+  }
+  // A byte as a script can read it back: printable ASCII as itself, a quote
+  // or backslash behind a backslash, anything else as \xNN.
+  void add_quoted(uint8_t byte) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    if (byte == '"' || byte == '\\') add_byte('\\');
+    if (byte >= 32 && byte < 127) {
+      add_byte(static_cast<char>(byte));
+      return;
+    }
+    add("\\x");
+    add_byte(HEX[byte >> 4]);
+    add_byte(HEX[byte & 15]);
+  }
+  // A bound the way the prompt prints it, without the blanks in front or a
+  // point with no decimals behind it ("600." is 600).
+  void add_bound(float bound, int16_t width, int16_t decimals) {
+    char field[16] = {};
+    if (width > 15) width = 15;
+    render_f(bound, width, decimals, field);
+    int16_t start = 0;
+    int16_t end = width;
+    while (start < end && field[start] == ' ') ++start;
+    if (end > start && field[end - 1] == '.') --end;
+    for (int16_t i = start; i < end; ++i) add_byte(field[i]);
+  }
+  const char* text() const { return text_; }
+
+ private:
+  void add_byte(char byte) {
+    if (length_ + 1 < static_cast<int>(sizeof text_)) text_[length_++] = byte;
+    text_[length_] = '\0';
+  }
+  char text_[192] = {};
+  int length_ = 0;
+};
+
+// Tells the device why an entry was rejected, for a script that cannot see
+// the entry line come back: the characters the entry read and the reason.
+void tell_rejection(const EntryLine& line, const EntryRejection& why, float lower, float upper) {
+  NoticeText notice;
+  notice.add("\"");
+  for (int16_t i = 0; i < why.typed_length; ++i) notice.add_quoted(why.typed[i]);
+  notice.add("\" rejected: ");
+  switch (why.reason) {
+    case EntryRejection::NO_DIGIT:
+      notice.add("it has no digit");
+      break;
+    case EntryRejection::MORE_THAN_ONE_POINT:
+      notice.add("it has more than one point");
+      break;
+    case EntryRejection::CHARACTER_NOT_ACCEPTED:
+      notice.add("\"");
+      notice.add_quoted(why.character);
+      notice.add("\" is not a digit, blank, sign or point");
+      break;
+    case EntryRejection::OUTSIDE_BOUNDS:
+    case EntryRejection::NONE:
+      notice.add("the ");
+      notice.add(line.quantity);
+      notice.add(" must be ");
+      notice.add_bound(lower, line.lower_field_width, line.bound_decimals);
+      notice.add(" to ");
+      notice.add_bound(upper, line.upper_field_width, line.bound_decimals);
+      notice.add(" ");
+      notice.add(line.unit);
+      break;
+  }
+  current_device().notice(notice.text());
+}
 
 void enter_value(const EntryLine& line, const char* prompt_format,
                  std::initializer_list<RecordValue> bounds, float& value, float lower,
@@ -111,20 +195,25 @@ void enter_value(const EntryLine& line, const char* prompt_format,
     PAINT_HILITE(line.answer_cell, 23, 6);
     SET_CURSOR(0, 23);
     WRITE_RECORD(prompt_format, bounds);
-    ENTER_NUMBER(value, lower, upper, status);
+    EntryRejection why;
+    ENTER_NUMBER(value, lower, upper, status, &why);
+    if (status > 0) tell_rejection(line, why, lower, upper);
   } while (status > 0);
 }
 
-// The HAAT entry: from the class reference HAAT to 1600 m.
+// The HAAT entry: from the class reference HAAT to 1600 m (the prompt has
+// 1600 as text; F5.0 prints it the same).
 void enter_haat() {
-  enter_value({5, 24, 4, 31}, "(1X,'Enter HAAT <M> <',1F4.0,' to 1600>: '$", {HAAT_MIN},
-              HAAT, HAAT_MIN, HAAT_UPPER_BOUND);
+  enter_value({5, 24, 4, 31, "HAAT", "m", 4, 5, 0}, "(1X,'Enter HAAT <M> <',1F4.0,' to 1600>: '$",
+              {HAAT_MIN}, HAAT, HAAT_MIN, HAAT_UPPER_BOUND);
 }
 
-// The distance entry: the bounds stay those of the class.
+// The distance entry: the bounds stay those of the class. The prompt says
+// <M>, as the original program's did, but the distance is in kilometres.
 void enter_distance() {
-  enter_value({5, 25, 5, 32}, "(1X,'Enter DIST <M> <',1F5.1,' to ',1F5.1,'>: '$",
-              {DIST_MIN, DIST_MAX}, DIST_TARGET, DIST_MIN, DIST_MAX);
+  enter_value({5, 25, 5, 32, "distance", "km", 5, 5, 1},
+              "(1X,'Enter DIST <M> <',1F5.1,' to ',1F5.1,'>: '$", {DIST_MIN, DIST_MAX},
+              DIST_TARGET, DIST_MIN, DIST_MAX);
 }
 
 bool key_is(const char* upper, const char* lower) {

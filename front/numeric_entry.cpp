@@ -25,9 +25,17 @@ constexpr const char* PLACE_CONVERT = "ENTER_NUMBER, converting the typed entry 
 
 void reset_entry_buf() { ENTRY_BUF = make_charvar(12); }
 
-void ENTER_NUMBER(float& value, const float& lower, const float& upper, int16_t& status) {
+void ENTER_NUMBER(float& value, const float& lower, const float& upper, int16_t& status,
+                  EntryRejection* why) {
   READ_RECORD("(1A10)", ENTRY_BUF, PLACE_READ);
   const int16_t typed = TEXT_LENGTH(ENTRY_BUF);
+  EntryRejection unused;
+  EntryRejection& rejection = why != nullptr ? *why : unused;
+  rejection = EntryRejection{};
+  // Kept before the blanks become zeros and the point is set.
+  for (int16_t i = 1; i <= typed && i <= FIELD_WIDTH; ++i) {
+    rejection.typed[rejection.typed_length++] = static_cast<uint8_t>(CHAR_AT(ENTRY_BUF, i));
+  }
   if (typed == 0) {
     status = -1;
     return;
@@ -47,6 +55,7 @@ void ENTER_NUMBER(float& value, const float& lower, const float& upper, int16_t&
     }
   }
   if (digits == 0 || points > 1) {
+    rejection.reason = digits == 0 ? EntryRejection::NO_DIGIT : EntryRejection::MORE_THAN_ONE_POINT;
     status = 1;
     return;
   }
@@ -69,7 +78,11 @@ void ENTER_NUMBER(float& value, const float& lower, const float& upper, int16_t&
         }
       }
     }
-    if (status == 1) return;
+    if (status == 1) {
+      rejection.reason = EntryRejection::CHARACTER_NOT_ACCEPTED;
+      rejection.character = static_cast<uint8_t>(CHAR_AT(ENTRY_BUF, i));
+      return;
+    }
   }
 
   // The internal read takes every current character, so a point appended
@@ -82,6 +95,7 @@ void ENTER_NUMBER(float& value, const float& lower, const float& upper, int16_t&
   // within_bounds takes such an entry as the bound.
   const std::optional<float> accepted = within_bounds(x, lower, upper);
   if (!accepted) {
+    rejection.reason = EntryRejection::OUTSIDE_BOUNDS;
     status = 1;
     return;
   }

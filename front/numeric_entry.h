@@ -29,7 +29,23 @@ extern const uint8_t ACCEPTED_CHARS[ACCEPTED_CHAR_COUNT];
 // character right behind its last digit becomes the point). A sign behind
 // a digit or the point starts an exponent in the conversion and can end
 // the program with the error report on unit 100.
-void ENTER_NUMBER(float& value, const float& lower, const float& upper, int16_t& status);
+// When `why` is given it is always written: the reason of a status 1, and
+// the characters the entry read as they were typed.
+struct EntryRejection {
+  enum Reason : uint8_t {
+    NONE,                    // status -1 or 0
+    NO_DIGIT,
+    MORE_THAN_ONE_POINT,
+    CHARACTER_NOT_ACCEPTED,  // `character` is the first one found
+    OUTSIDE_BOUNDS,
+  };
+  Reason reason = NONE;
+  uint8_t character = 0;
+  int16_t typed_length = 0;  // 0..10
+  uint8_t typed[10] = {};
+};
+void ENTER_NUMBER(float& value, const float& lower, const float& upper, int16_t& status,
+                  EntryRejection* why = nullptr);
 
 // Program-start value of ENTRY_BUF: empty, all blanks.
 void reset_entry_buf();

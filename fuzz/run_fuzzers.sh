@@ -48,10 +48,12 @@ for target in "${targets[@]}"; do
   # -timeout: one input taking longer than 10 s is a search that does not end.
   # -max_total_time bounds each worker; fork mode is not used, so a finding
   # stops the run at once and is written as a file.
+  # With workers, libFuzzer writes each job's output to fuzz-<job>.log and
+  # copies it into its own output when the job ends, so the main log already
+  # holds every job's final stats once: summing over it counts each input once.
   if [[ "$workers" -gt 1 ]]; then
     ( cd "$run_dir" && "$build_dir/fuzz/$target" "${options[@]}" \
         -jobs="$workers" -workers="$workers" corpus >"$log" 2>&1 ) || status=$?
-    cat "$run_dir"/fuzz-*.log >>"$log" 2>/dev/null || true
   else
     ( cd "$run_dir" && "$build_dir/fuzz/$target" "${options[@]}" corpus >"$log" 2>&1 ) || status=$?
   fi

@@ -70,6 +70,18 @@ void print_rows_as_text(bool ascii) {
 
 }  // namespace
 
+int16_t shown_top_row(const TextScreen& screen, int terminal_rows) {
+  if (terminal_rows >= SCREEN_ROWS) return 0;
+  constexpr int16_t LAST_ROW = SCREEN_ROWS - 1;
+  if (screen.cursor_row >= LAST_ROW) return 1;
+  // Blank by its characters: the attributes do not count, the command rows
+  // are black on light gray even where nothing is written.
+  for (const ScreenCell& cell : screen.cell[LAST_ROW]) {
+    if (cp437_unicode(cell.character) != 0x20) return 1;
+  }
+  return 0;
+}
+
 TerminalColours terminal_colours(uint8_t attribute, int colour_count) {
   int foreground = attribute & 0x0F;
   int background = (attribute >> 4) & 0x07;
@@ -156,26 +168,33 @@ void TerminalDevice::draw_cell(int16_t row, int16_t column, ScreenCell cell) {
 void TerminalDevice::show_changes() {
   if (too_small_) return;
   const TextScreen& screen = text_screen();
-  for (int16_t row = 0; row < SCREEN_ROWS; ++row) {
-    for (int16_t column = 0; column < SCREEN_COLUMNS; ++column) {
-      ScreenCell cell = screen.cell[row][column];
-      ScreenCell& was = shown_.cell[row][column];
-      if (shown_valid_ && was.character == cell.character && was.attribute == cell.attribute) continue;
-      draw_cell(row, column, cell);
-      was = cell;
-    }
-  }
-  shown_valid_ = true;
   int16_t cursor_row = screen.cursor_row < 0 ? 0 : screen.cursor_row;
   int16_t cursor_column = screen.cursor_column < 0 ? 0 : screen.cursor_column;
   if (cursor_row >= SCREEN_ROWS) cursor_row = SCREEN_ROWS - 1;
   if (cursor_column >= SCREEN_COLUMNS) cursor_column = SCREEN_COLUMNS - 1;
-  wmove(stdscr, cursor_row, cursor_column);
+
+  const int16_t top_row = shown_top_row(screen, LINES);
+  if (top_row != top_row_) {
+    top_row_ = top_row;
+    shown_valid_ = false;  // every terminal row now shows another screen row
+  }
+  const int16_t end_row = LINES < SCREEN_ROWS ? static_cast<int16_t>(top_row + LINES) : SCREEN_ROWS;
+  for (int16_t row = top_row; row < end_row; ++row) {
+    for (int16_t column = 0; column < SCREEN_COLUMNS; ++column) {
+      ScreenCell cell = screen.cell[row][column];
+      ScreenCell& was = shown_.cell[row][column];
+      if (shown_valid_ && was.character == cell.character && was.attribute == cell.attribute) continue;
+      draw_cell(static_cast<int16_t>(row - top_row), column, cell);
+      was = cell;
+    }
+  }
+  shown_valid_ = true;
+  wmove(stdscr, cursor_row - top_row, cursor_column);
   wrefresh(stdscr);
 }
 
 void TerminalDevice::fit_to_terminal() {
-  too_small_ = LINES < SCREEN_ROWS || COLS < SCREEN_COLUMNS;
+  too_small_ = LINES < MIN_TERMINAL_ROWS || COLS < SCREEN_COLUMNS;
   shown_valid_ = false;
   werase(stdscr);
   clearok(curscr, TRUE);  // the terminal may have garbled its cells while resizing
@@ -187,7 +206,7 @@ void TerminalDevice::fit_to_terminal() {
   curs_set(0);
   static char line[128];
   std::snprintf(line, sizeof line, "ZAMBORIX needs a terminal of at least %d columns by %d rows.",
-                SCREEN_COLUMNS, SCREEN_ROWS);
+                SCREEN_COLUMNS, MIN_TERMINAL_ROWS);
   mvwaddnstr(stdscr, 0, 0, line, COLS);
   if (LINES > 1) {
     std::snprintf(line, sizeof line, "This one has %d by %d: please make it larger.", COLS, LINES);

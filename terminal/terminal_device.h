@@ -14,8 +14,11 @@
 //     so Ctrl-Z arrives as 26; a typed non-ASCII character as its code page
 //     437 byte, or not at all when it has none; arrow and function keys are
 //     ignored. Ctrl-C ends the run with status 130.
-//   - A terminal smaller than 80x25 shows a message instead of the screen and
-//     the program waits (keys other than Ctrl-C are dropped) until it grows;
+//   - An 80x24 terminal shows screen rows 0-23 while row 24 is blank and
+//     the cursor is not on it, and rows 1-24 otherwise (while a fatal report
+//     scrolls); the cursor lands on its cell in either view. A terminal
+//     smaller than 80x24 shows a message instead of the screen and the
+//     program waits (keys other than Ctrl-C are dropped) until it grows;
 //     any resize redraws the whole screen from the model.
 //   - SIGINT, SIGTERM and SIGHUP end the run with 130, 143 and 129; the
 //     handlers only record the signal, and the key loop, which wakes up at
@@ -48,6 +51,15 @@ struct TerminalColours {
 };
 TerminalColours terminal_colours(uint8_t attribute, int colour_count);
 
+// The fewest terminal rows the screen can be shown in: row 24 is blank
+// except while a fatal report scrolls, so 24 rows show all that matters.
+inline constexpr int MIN_TERMINAL_ROWS = SCREEN_ROWS - 1;
+
+// The screen row shown on the terminal's first row: 0 on a terminal of 25
+// rows or more; on one of 24, 0 while row 24 shows only blanks and the
+// cursor is not on it, 1 otherwise.
+int16_t shown_top_row(const TextScreen& screen, int terminal_rows);
+
 class TerminalDevice final : public Device {
  public:
   // Takes over the terminal: locale, full screen, raw keys, colours.
@@ -68,6 +80,7 @@ class TerminalDevice final : public Device {
   TextScreen shown_ = {};      // what the terminal shows now
   bool shown_valid_ = false;   // false: the next update sends every cell
   bool too_small_ = false;     // the size message is up instead of the screen
+  int16_t top_row_ = 0;        // the screen row on the terminal's first row
   bool ending_ = false;
   int colour_count_ = 0;       // 0: no colours, attributes as bold/reverse
   short pair_of_attribute_[128] = {};

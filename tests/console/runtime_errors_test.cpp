@@ -25,7 +25,7 @@ void raise_io_error() {
 }
 
 TEST(FatalReport, LayoutOfAnIoError) {
-  struct Case { int16_t code; int16_t unit; const char* message; };
+  struct Case { int16_t code; int16_t unit; std::string message; };
   const Case cases[] = {
       {205, UNIT_CONSOLE, ">>>ENDFILE ON UNIT"},
       {210, UNIT_INTERNAL, ">>>INVALID CHAR IN NUMBER"},
@@ -49,6 +49,10 @@ TEST(FatalReport, LayoutOfAnIoError) {
     EXPECT_EQ(rows[5], padded(RUNTIME_FOOTER));
     EXPECT_EQ(text_screen().cursor_column, 0);
     EXPECT_EQ(text_screen().cursor_row, 6);
+    // The device is told the message and the place in one line.
+    EXPECT_EQ(device.notices(), std::vector<std::string>{"runtime error: " + c.message.substr(3) +
+                                                         " in ENTER_NUMBER, converting the typed "
+                                                         "entry to a number"});
   }
 }
 

@@ -66,25 +66,43 @@ def check_class_c_session():
     expect("session", all(row == "" for row in screens[10]), "final screen not cleared")
 
 
-# name, keys, exit status, text one of the rows of the final screen starts with
+COMMAND_KEY = "in the program driver, reading the command key"
+CONVERTING = "in ENTER_NUMBER, converting the typed entry to a number"
+
+# name, keys, exit status, text one of the rows of the final screen starts
+# with, what stderr must say
 ENDINGS = [
-    ("end of input at the prompt", b"\n", 1, ">>>ENDFILE ON UNIT"),
-    ("no input at all", b"", 1, ">>>ENDFILE ON UNIT"),
-    ("end of input inside an entry", b"\nh\n12", 1, REPORT_START),
-    ("Ctrl-Z in a line", b"\n7\x1a\n", 1, ">>>ENDFILE ON UNIT"),
-    ("sign after a digit", b"\nh\n1-50\n", 1, ">>>INVALID CHAR IN NUMBER"),
-    ("CR LF lines", b"\r\n7\r\nq\r\n", 0, ""),
-    ("a line of 300 characters", b"\n" + b"7" * 300 + b"\nq\n", 0, ""),
+    ("end of input at the prompt", b"\n", 1, ">>>ENDFILE ON UNIT",
+     "zamborix: end of input after line 1: runtime error: ENDFILE ON UNIT " + COMMAND_KEY + "\n"),
+    ("no input at all", b"", 1, ">>>ENDFILE ON UNIT",
+     "zamborix: end of input after line 0: runtime error: ENDFILE ON UNIT in the program driver, "
+     "waiting for Enter at the start screen\n"),
+    ("end of input inside an entry", b"\nh\n12", 1, REPORT_START,
+     "zamborix: line 3: \"12\" rejected: the HAAT must be 100 to 1600 m\n"
+     "zamborix: end of input after line 3: runtime error: ENDFILE ON UNIT in ENTER_NUMBER, "
+     "reading the typed entry\n"),
+    ("Ctrl-Z in a line", b"\n7\x1a\n", 1, ">>>ENDFILE ON UNIT",
+     "zamborix: line 2: runtime error: ENDFILE ON UNIT " + COMMAND_KEY + "\n"),
+    ("sign after a digit", b"\nh\n1-50\n", 1, ">>>INVALID CHAR IN NUMBER",
+     "zamborix: line 3: runtime error: INVALID CHAR IN NUMBER " + CONVERTING + "\n"),
+    ("a rejected HAAT shifts the later lines", b"\n7\nh\n500\n6\nh\n800\nq\n", 0, "",
+     "zamborix: line 4: \"500\" rejected: the HAAT must be 600 to 1600 m\n"
+     "zamborix: line 5: \"6\" rejected: the HAAT must be 600 to 1600 m\n"
+     "zamborix: line 6: \"h\" rejected: it has no digit\n"),
+    ("CR LF lines", b"\r\n7\r\nq\r\n", 0, "", ""),
+    ("a line of 300 characters", b"\n" + b"7" * 300 + b"\nq\n", 0, "", ""),
     ("control bytes and bytes above 127",
-     b"\n\x01\x02\x1b[A\x7f\xff\xfe\x00\n\x9b\xb0\nh\n\x07\x08\xc4\n\nq\n", 0, ""),
+     b"\n\x01\x02\x1b[A\x7f\xff\xfe\x00\n\x9b\xb0\nh\n\x07\x08\xc4\n\nq\n", 0, "",
+     "zamborix: line 5: \"\\xc4\" rejected: it has no digit\n"),
 ]
 
 
 def check_endings():
-    for name, keys, expected_status, readable in ENDINGS:
-        status, output, _ = run(keys)
+    for name, keys, expected_status, readable, told in ENDINGS:
+        status, output, errors = run(keys)
         expect(name, status == expected_status, "exit status %d, expected %d"
                % (status, expected_status))
+        expect(name, errors == told.encode(), "stderr %r, expected %r" % (errors, told.encode()))
         screens = screens_of(name, output)
         expect(name, len(screens) >= 1, "no screen printed")
         if screens and readable:
@@ -94,14 +112,17 @@ def check_endings():
 
 def check_reader_that_stops_early():
     """A reader that closes the pipe early, as `zamborix | head -1` does,
-    must not kill the run with SIGPIPE: the program goes on to its Q."""
-    program = subprocess.Popen([sys.argv[1]], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    ends the run at the next screen, quietly and with status 141, even when
+    the script would have gone on to its Q."""
+    program = subprocess.Popen([sys.argv[1]], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE)
     program.stdout.readline()
     program.stdout.close()
     program.stdin.write(b"\n7\nh\n1000\nq\n")
     program.stdin.close()
     status = program.wait(timeout=10)
-    expect("closed output", status == 0, "exit status %d, expected 0" % status)
+    expect("closed output", status == 141, "exit status %d, expected 141" % status)
+    expect("closed output", program.stderr.read() == b"", "something on stderr")
 
 
 def main():

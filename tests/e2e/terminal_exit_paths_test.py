@@ -2,7 +2,7 @@
 mode with the documented exit status; a resize keeps the screen and the
 characters typed so far.
 
-Usage: terminal_exit_paths_test.py ZAMBORIX (CASE | resize)
+Usage: terminal_exit_paths_test.py ZAMBORIX (CASE | resize | rows_24)
 where CASE is one of the names in EXIT_PATHS.
 """
 
@@ -58,6 +58,7 @@ EXIT_PATHS = {
     "sigint": (send_signal(signal.SIGINT), 130, [], False),
     "sigterm": (send_signal(signal.SIGTERM), 143, [], False),
     "sighup": (send_signal(signal.SIGHUP), 129, [], False),
+    "sigquit": (send_signal(signal.SIGQUIT), 131, [], False),
 }
 
 
@@ -91,7 +92,7 @@ def resize(zamborix):
         before = session.text()
 
         session.tmux("resize-window", "-t", "e2e", "-x", "60", "-y", "20")
-        session.wait_for_row(0, r"needs a terminal of at least 80 columns by 25 rows")
+        session.wait_for_row(0, r"needs a terminal of at least 80 columns by 24 rows")
         session.type("9")  # dropped: nobody can see what is typed now
         session.tmux("resize-window", "-t", "e2e", "-x", "80", "-y", "25")
         session.wait_for_row(23, HAAT_LINE + " 12$")
@@ -107,7 +108,44 @@ def resize(zamborix):
         session.check_terminal_restored()
 
 
+def rows_24(zamborix):
+    """An 80x24 terminal shows rows 0-23 (row 24 is blank), the cursor on its
+    cell; one row fewer gets the size message; a fatal report stays readable."""
+    with Session(zamborix, rows=24) as session:
+        session.wait_for_row(0, r"^ZAMBORIX    \+\+\+ FIND")
+        session.wait_for_row(20, r"PRESS <ENTER>")
+        at_command_prompt(session)
+        session.line("h")
+        session.wait_for_row(23, HAAT_LINE + "$")
+        session.type("12")
+        session.wait_for_row(23, HAAT_LINE + " 12$")
+        session.wait_for_cursor((33, 23))
+        before = session.text()
+
+        session.tmux("resize-window", "-t", "e2e", "-x", "80", "-y", "23")
+        session.wait_for_row(0, r"needs a terminal of at least 80 columns by 24 rows")
+        session.tmux("resize-window", "-t", "e2e", "-x", "80", "-y", "24")
+        session.wait_for_row(23, HAAT_LINE + " 12$")
+        session.wait_for_cursor((33, 23))
+        check(session.text() == before, "the screen after growing back differs:\n%s"
+              % "\n".join(session.text()))
+
+        session.line("00")
+        session.wait_for_row(5, r"^HAAT<m> = +1200\.00 ")
+        session.wait_for_row(23, PROMPT)
+        session.wait_for_cursor((43, 23))
+        session.line("h")
+        session.line("1-50")
+        check(session.exit_status() == 1, "exit status after the fatal report")
+        rows = session.text()
+        for line in report("INVALID CHAR IN NUMBER"):
+            check(any(row.startswith(line) for row in rows),
+                  "%r not readable after the end:\n%s" % (line, "\n".join(rows)))
+        session.check_terminal_restored()
+
+
 if __name__ == "__main__":
     need_tmux()
     program, case = sys.argv[1], sys.argv[2]
-    run_main(lambda: resize(program) if case == "resize" else exit_path(program, case))
+    special = {"resize": resize, "rows_24": rows_24}
+    run_main(lambda: special[case](program) if case in special else exit_path(program, case))

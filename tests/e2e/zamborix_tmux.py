@@ -1,4 +1,4 @@
-"""Runs the built zamborix in a private tmux server at 80x25 and reads the pane.
+"""Runs the built zamborix in a private tmux server (80x25 unless asked) and reads the pane.
 
 Every session gets its own socket name and temporary directory, and the server
 is killed on the way out, whether the test passed or not. Waiting is always a
@@ -136,8 +136,9 @@ class Session:
     program ended), prints AFTER-EXIT and sleeps until the server is killed.
     """
 
-    def __init__(self, zamborix, term="tmux-256color", lang="C.UTF-8"):
+    def __init__(self, zamborix, term="tmux-256color", lang="C.UTF-8", rows=25):
         self.zamborix = os.path.abspath(zamborix)
+        self.rows = rows
         self.term = term
         self.lang = lang
 
@@ -160,11 +161,11 @@ class Session:
         environment = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
         environment.pop("TMUX", None)
         self.environment = environment
-        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25",
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", str(self.rows),
                   "-s", "e2e", "sh -c " + shlex.quote(script))
         self.tmux("set-option", "-g", "status", "off")
         self.tmux("set-window-option", "-g", "window-size", "manual")
-        self.tmux("resize-window", "-t", "e2e", "-x", "80", "-y", "25")
+        self.tmux("resize-window", "-t", "e2e", "-x", "80", "-y", str(self.rows))
         return self
 
     def __exit__(self, *exception):
@@ -184,10 +185,10 @@ class Session:
     # ---- reading the pane ----
 
     def text(self):
-        """The 25 rows of the pane, trailing blanks removed."""
+        """The rows of the pane, trailing blanks removed."""
         rows = self.tmux("capture-pane", "-p", "-t", "e2e").split("\n")
-        rows = [row.rstrip() for row in rows[:25]]
-        return rows + [""] * (25 - len(rows))
+        rows = [row.rstrip() for row in rows[:self.rows]]
+        return rows + [""] * (self.rows - len(rows))
 
     def cells(self):
         return parse_sgr_lines(self.tmux("capture-pane", "-p", "-e", "-N", "-t", "e2e"))

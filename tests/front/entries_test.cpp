@@ -89,6 +89,45 @@ INSTANTIATE_TEST_SUITE_P(
                   " 77.85"}),
     test::CaseName());
 
+// What the device is told about a rejected entry: the characters the entry
+// read, as typed, and why; the bounds as the prompt shows them.
+TEST(EntryLine, ARejectedEntryIsToldWithItsReason) {
+  struct Case {
+    const char* name;
+    const char* class_key;
+    const char* command;
+    std::string entry;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"below the HAAT of class C", "7", "h", "500",
+       "\"500\" rejected: the HAAT must be 600 to 1600 m"},
+      {"above 1600 m", "1", "h", "1600.1", "\"1600.1\" rejected: the HAAT must be 100 to 1600 m"},
+      {"negative", "1", "h", "-150", "\"-150\" rejected: the HAAT must be 100 to 1600 m"},
+      {"distance of B PR/VI, shown to one decimal", "0", "x", "77.86",
+       "\"77.86\" rejected: the distance must be 46.0 to 77.8 km"},
+      {"no digit", "1", "h", "abc", "\"abc\" rejected: it has no digit"},
+      {"blanks only", "1", "h", "   ", "\"   \" rejected: it has no digit"},
+      {"two points", "1", "x", "2.0.1", "\"2.0.1\" rejected: it has more than one point"},
+      {"a letter inside", "1", "h", "1x50",
+       "\"1x50\" rejected: \"x\" is not a digit, blank, sign or point"},
+      // The byte right behind the last digit of a whole number is its point.
+      {"bytes that are not printable", "1", "h", "1\x01\"\xe9",
+       "\"1\\x01\\\"\\xe9\" rejected: \"\\\"\" is not a digit, blank, sign or point"},
+      {"only the first ten characters", "1", "h", "12345678901",
+       "\"1234567890\" rejected: the HAAT must be 100 to 1600 m"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run =
+        run_program(typed_lines({"", c.class_key, c.command, c.entry, "", "q"}));
+    EXPECT_EQ(run.status, 0) << c.name;
+    EXPECT_EQ(run.notices, std::vector<std::string>{c.notice}) << c.name;
+  }
+  // Accepted and empty entries tell nothing.
+  EXPECT_EQ(run_program(typed_lines({"", "h", "150", "x", "", "h", "1000m", "q"})).notices,
+            std::vector<std::string>{});
+}
+
 TEST(EntryLine, AnEnteredHaatAndDistanceHoldUntilTheNextClassSelection) {
   const ProgramRun run = run_program(typed_lines({"", "h", "400", "x", "20", "", "x", "", "1", "q"}));
   ASSERT_EQ(run.status, 0);

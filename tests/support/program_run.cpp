@@ -10,6 +10,7 @@ ProgramRun run_routine(std::string_view keys, void (*routine)()) {
   run.status = run_scripted(device, routine);
   run.waits = device.snapshots;
   run.final_screen = text_screen();
+  run.notices = device.notices();
   return run;
 }
 

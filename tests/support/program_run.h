@@ -43,6 +43,7 @@ struct ProgramRun {
   int status = -1;
   std::vector<TextScreen> waits;  // the screen at each line the program waited for
   TextScreen final_screen{};
+  std::vector<std::string> notices;  // what the program told the device beside the screens
 };
 
 ProgramRun run_program(std::string_view keys);

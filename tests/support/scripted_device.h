@@ -24,7 +24,10 @@ class ScriptedDevice : public Device {
   void present() override;
   int read_key() override;
   [[noreturn]] void end(int status) override;
+  void notice(const char* text) override { notices_.emplace_back(text); }
 
+  // The texts given to notice(), in order.
+  const std::vector<std::string>& notices() const { return notices_; }
   // The 25 rows of text of each screen presented, in order (the screen at
   // program end included), each row 80 characters, cell bytes as they are.
   const std::vector<std::vector<std::string>>& screens() const { return screens_; }
@@ -34,6 +37,7 @@ class ScriptedDevice : public Device {
   std::string keys_;
   size_t next_ = 0;
   std::vector<std::vector<std::string>> screens_;
+  std::vector<std::string> notices_;
 };
 
 // The 80 character bytes of one row of the screen.

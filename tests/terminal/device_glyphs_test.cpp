@@ -111,5 +111,36 @@ TEST(TerminalColours, AttributesInUse) {
   }
 }
 
+// Which 24 of the 25 rows a terminal one row short shows.
+TEST(ShownRows, TheBlankLastRowIsLeftOutUnlessItMatters) {
+  struct Case {
+    const char* name;
+    int terminal_rows;
+    uint8_t last_row_character;  // written on row 24, column 40
+    uint8_t last_row_attribute;
+    int16_t cursor_row;
+    int16_t top_row;
+  };
+  const Case cases[] = {
+      {"25 rows show all", 25, 'X', 0x1E, 24, 0},
+      {"larger terminal", 40, 'X', 0x1E, 24, 0},
+      {"24 rows, blank last row", 24, ' ', 0x1E, 23, 0},
+      {"colour alone is blank", 24, ' ', 0x70, 23, 0},
+      {"a NUL shows as a blank", 24, 0, 0x1E, 23, 0},
+      {"text on the last row", 24, 'X', 0x1E, 23, 1},
+      {"no-break space is not a blank", 24, 255, 0x1E, 23, 1},
+      {"cursor on the last row", 24, ' ', 0x1E, 24, 1},
+  };
+  for (const Case& c : cases) {
+    TextScreen screen = {};
+    for (auto& row : screen.cell) {
+      for (ScreenCell& cell : row) cell = ScreenCell{' ', 0x1E};
+    }
+    screen.cell[24][40] = ScreenCell{c.last_row_character, c.last_row_attribute};
+    screen.cursor_row = c.cursor_row;
+    EXPECT_EQ(shown_top_row(screen, c.terminal_rows), c.top_row) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace zamborix

@@ -143,6 +143,36 @@ TEST(PlainDevice, LongInputCrossesTheReadBuffer) {
   EXPECT_EQ(device.read_key(), KEY_END_OF_INPUT);
 }
 
+// A notice names the input line of the last key read; once the program has
+// asked for a line past the end of the input, it says so.
+TEST(PlainDevice, NoticeNamesTheInputLine) {
+  struct Case {
+    const char* name;
+    std::string input;
+    int keys_read;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"nothing read yet", "7\n", 0, "zamborix: line 0: told\n"},
+      {"inside line 1", "7\n", 1, "zamborix: line 1: told\n"},
+      {"the Enter of line 4", "\n7\nh\n500\n", 7, "zamborix: line 4: told\n"},
+      {"CR LF is one line end", "\r\n7\r\n", 3, "zamborix: line 2: told\n"},
+      {"a last line without its end", "\n12", 4, "zamborix: line 2: told\n"},
+      {"asked past the end", "\n12", 5, "zamborix: end of input after line 2: told\n"},
+      {"empty input", "", 1, "zamborix: end of input after line 0: told\n"},
+  };
+  for (const Case& c : cases) {
+    Pipe input;
+    input.feed(c.input);
+    input.close_write();
+    Pipe errors;
+    PlainDevice device(input.read_end, STDOUT_FILENO, errors.write_end);
+    for (int i = 0; i < c.keys_read; ++i) device.read_key();
+    device.notice("told");
+    EXPECT_EQ(errors.drain(), c.line) << c.name;
+  }
+}
+
 TEST(PlainDevice, PresentWritesTheScreenAsText) {
   reset_screen();
   SET_CURSOR(3, 4);
@@ -172,7 +202,7 @@ TEST(PlainDeviceDeathTest, EndWritesTheFinalScreenAndExitsWithTheStatus) {
 // A stop signal must wake a read that is blocked on an input that never
 // comes, and end the run with 128 + the signal's number.
 TEST(PlainDeviceDeathTest, StopSignalWakesABlockedRead) {
-  for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     EXPECT_EXIT(
         {
           static Pipe input;  // nothing is ever fed
