@@ -361,8 +361,16 @@ struct Parser {
 
 // A CLI11 message as one line: its own text, with the command to ask for
 // help.
-std::string one_line(const CLI::ParseError& e, const CLI::App* sub) {
+std::string one_line(const CLI::ParseError& e, const CLI::App& app, const CLI::App* sub) {
   std::string message = e.what();
+  if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
+    // CLI11 lists the extra words last to first; name them as typed.
+    std::string extras;
+    for (const std::string& word : (sub == nullptr ? app : *sub).remaining()) {
+      extras += (extras.empty() ? "" : " ") + word;
+    }
+    message = "\"" + extras + "\": not expected";
+  }
   std::replace(message.begin(), message.end(), '\n', ' ');
   while (!message.empty() && message.back() == ' ') message.pop_back();
   const std::string help = sub == nullptr ? "zamborix --help"
@@ -380,8 +388,12 @@ void check_command_word(const std::vector<std::string>& words, const char* allow
 }
 
 void parse_words(Parser& parser, const std::vector<std::string>& words) {
-  std::vector<std::string> reversed(words.rbegin(), words.rend());
-  parser.app.parse(reversed);
+  // CLI11's argc/argv form, so its messages list the words in typed order.
+  std::vector<std::string> texts{"zamborix"};
+  texts.insert(texts.end(), words.begin(), words.end());
+  std::vector<const char*> argv;
+  for (const std::string& t : texts) argv.push_back(t.c_str());
+  parser.app.parse(static_cast<int>(argv.size()), argv.data());
 }
 
 }  // namespace
@@ -404,7 +416,7 @@ Invocation parse_command_line(const std::vector<std::string>& words) {
     parser.app.exit(e, out, err);
     return {HelpText{out.str() + err.str()}, OutputFormat::TEXT};
   } catch (const CLI::ParseError& e) {
-    throw UsageError(one_line(e, parser.chosen()));
+    throw UsageError(one_line(e, parser.app, parser.chosen()));
   }
   Invocation invocation{HelpText{}, format_argument(parser.words.format)};
   const CLI::App* sub = parser.chosen();
@@ -429,13 +441,19 @@ Request parse_batch_line(const std::vector<std::string>& words) {
   if (words.front().starts_with('-')) {
     reject("command", words.front(), "a line must start with its command", BATCH_COMMANDS);
   }
+  for (const std::string& word : words) {
+    if (word == "--format" || word.starts_with("--format=")) {
+      reject("--format", word, "belongs on the batch command, not on its lines",
+             "the options of erp, contour, field and haat");
+    }
+  }
   Parser parser(false);
   try {
     parse_words(parser, words);
   } catch (const CLI::Success&) {
     reject(words.front(), "--help", "no help in a batch", BATCH_COMMANDS);
   } catch (const CLI::ParseError& e) {
-    throw UsageError(one_line(e, parser.chosen()));
+    throw UsageError(one_line(e, parser.app, parser.chosen()));
   }
   return parser.request();
 }
