@@ -13,15 +13,15 @@ namespace {
 constexpr double WIDTH = 1000.0;
 constexpr double HEIGHT = 700.0;
 constexpr double PLOT_LEFT = 84.0;
-constexpr double PLOT_RIGHT = 770.0;
+constexpr double PLOT_RIGHT = 712.0;
 constexpr double PLOT_TOP = 78.0;
 constexpr double PLOT_BOTTOM = 628.0;
-constexpr double LEGEND_LEFT = 792.0;
+constexpr double LEGEND_LEFT = 740.0;
 
 // Twelve colours that stay apart from each other on white.
 constexpr const char* PALETTE[] = {"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e",
                                    "#9467bd", "#8c564b", "#e377c2", "#17becf",
-                                   "#bcbd22", "#393b79", "#7f7f7f", "#ad494a"};
+                                   "#bcbd22", "#393b79", "#7f7f7f", "#222222"};
 
 struct Series {
   const StationClass* station_class;
@@ -165,7 +165,7 @@ PlotSummary write_erp_plot(const std::vector<ErpAnswer>& searches) {
   const std::string minor = "stroke=\"#e4e4e4\" stroke-width=\"1\"";
   const std::string major = "stroke=\"#c4c4c4\" stroke-width=\"1\"";
   const std::string tick_label = "font-size=\"13\" fill=\"#333\"";
-  const bool label_2_and_5 = log_high - log_low <= 3.5;
+  const bool label_2_and_5 = log_high - log_low <= 5.0;
   for (int decade = static_cast<int>(std::floor(log_low)); decade <= std::ceil(log_high);
        ++decade) {
     for (int m = 1; m <= 9; ++m) {
@@ -212,9 +212,10 @@ PlotSummary write_erp_plot(const std::vector<ErpAnswer>& searches) {
       if (p > 0) points += ' ';
       points += number(canvas.x(s.haat_m[p])) + "," + number(canvas.y(s.erp_kw[p]));
     }
-    const std::string dash = s.same_as >= 0 ? " stroke-dasharray=\"7 6\"" : "";
+    const bool repeat = s.same_as >= 0;
     svg += "<polyline points=\"" + points + "\" stroke=\"" + PALETTE[i % std::size(PALETTE)] +
-           "\" stroke-width=\"2.2\"" + dash + "/>\n";
+           "\" stroke-width=\"" + (repeat ? "2" : "3") + "\"" +
+           (repeat ? " stroke-dasharray=\"6 6\"" : "") + "/>\n";
   }
   svg += "</g>\n";
   for (size_t i = 0; i < series.size(); ++i) {
@@ -227,35 +228,39 @@ PlotSummary write_erp_plot(const std::vector<ErpAnswer>& searches) {
            PALETTE[i % std::size(PALETTE)] + "\" stroke=\"#ffffff\" stroke-width=\"1.5\"/>\n";
   }
 
-  // The legend: the class, its greatest ERP and where.
-  svg += text(LEGEND_LEFT, PLOT_TOP + 10.0, "Class", "font-size=\"13\" font-weight=\"bold\" "
-                                                     "fill=\"#222\"");
-  svg += text(LEGEND_LEFT + 86.0, PLOT_TOP + 10.0, "greatest ERP",
-              "font-size=\"13\" font-weight=\"bold\" fill=\"#222\"");
-  const double row_height = std::min(34.0, (PLOT_BOTTOM - PLOT_TOP - 60.0) /
-                                               std::max<double>(1.0, static_cast<double>(series.size())));
+  // The legend: each class with its maximum ERP, and the greatest ERP
+  // found on its line (the dot) with its HAAT.
+  const std::string heading = "font-size=\"13\" font-weight=\"bold\" fill=\"#222\"";
+  svg += text(LEGEND_LEFT, PLOT_TOP + 10.0, "Class, maximum ERP", heading);
+  const double row_height =
+      std::min(42.0, (PLOT_BOTTOM - PLOT_TOP - 70.0) /
+                         std::max(1.0, static_cast<double>(series.size())));
   for (size_t i = 0; i < series.size(); ++i) {
     const Series& s = series[i];
-    const double y = PLOT_TOP + 34.0 + static_cast<double>(i) * row_height;
+    const double y = PLOT_TOP + 36.0 + static_cast<double>(i) * row_height;
     const std::string colour = PALETTE[i % std::size(PALETTE)];
-    const std::string dash = s.same_as >= 0 ? " stroke-dasharray=\"7 6\"" : "";
-    svg += line(LEGEND_LEFT, y - 4.5, LEGEND_LEFT + 26.0, y - 4.5,
-                "stroke=\"" + colour + "\" stroke-width=\"2.6\"" + dash);
-    svg += "<circle cx=\"" + number(LEGEND_LEFT + 13.0) + "\" cy=\"" + number(y - 4.5) +
-           "\" r=\"3.5\" fill=\"" + colour + "\"/>\n";
-    svg += text(LEGEND_LEFT + 34.0, y, s.station_class->name,
-                "font-size=\"13\" font-weight=\"bold\" fill=\"#222\"");
+    const bool repeat = s.same_as >= 0;
+    svg += line(LEGEND_LEFT, y - 4.5, LEGEND_LEFT + 28.0, y - 4.5,
+                "stroke=\"" + colour + "\" stroke-width=\"" + (repeat ? "2" : "3") + "\"" +
+                    (repeat ? " stroke-dasharray=\"6 6\"" : ""));
+    svg += "<circle cx=\"" + number(LEGEND_LEFT + 14.0) + "\" cy=\"" + number(y - 4.5) +
+           "\" r=\"4\" fill=\"" + colour + "\" stroke=\"#ffffff\" stroke-width=\"1.2\"/>\n";
+    svg += text(LEGEND_LEFT + 36.0, y, s.station_class->name, heading);
+    svg += text(LEGEND_LEFT + 110.0, y,
+                shortest_real(s.station_class->erp_max_kw) + " kW max",
+                "font-size=\"13\" fill=\"#222\"");
     const size_t top = static_cast<size_t>(
         std::max_element(s.erp_kw.begin(), s.erp_kw.end()) - s.erp_kw.begin());
-    const std::string greatest = erp_printed(s.erp_found[top]) + " kW at " +
-                                 number(s.haat_m[top], s.haat_m[top] == std::floor(s.haat_m[top]) ? 0 : 1) + " m";
-    svg += text(LEGEND_LEFT + 86.0, y, greatest, "font-size=\"12\" fill=\"#333\"");
-    if (s.same_as >= 0) {
-      svg += text(LEGEND_LEFT + 86.0, y + 13.0,
-                  "same as " + std::string(series[static_cast<size_t>(s.same_as)].station_class->name),
-                  "font-size=\"11\" fill=\"#777\" font-style=\"italic\"");
+    std::string found = "\u25CF " + erp_printed(s.erp_found[top]) + " kW at " +
+                        number(s.haat_m[top], s.haat_m[top] == std::floor(s.haat_m[top]) ? 0 : 1) +
+                        " m";
+    if (repeat) {
+      found += ", as " + std::string(series[static_cast<size_t>(s.same_as)].station_class->name);
     }
+    svg += text(LEGEND_LEFT + 36.0, y + 15.0, found, "font-size=\"11.5\" fill=\"#666\"");
   }
+  svg += text(LEGEND_LEFT, PLOT_BOTTOM + 20.0, "\u25CF the greatest ERP on each line",
+              "font-size=\"11.5\" fill=\"#666\"");
   svg += "</svg>\n";
   return summary;
 }

@@ -104,7 +104,7 @@ TEST(CliPlot, WritesTheSvgAndSaysWhatItDrew) {
   const std::string text = svg.str();
   EXPECT_TRUE(text.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\""));
   EXPECT_TRUE(text.ends_with("</svg>\n"));
-  for (const char* expected : {"HAAT (m)", "log scale", ">B1<", ">C3<", ">C<", "same as B1",
+  for (const char* expected : {"HAAT (m)", "log scale", ">B1<", ">C3<", ">C<", "as B1", "25 kW max", "100 kW max",
                                "25.060 kW at 100 m", "99.824 kW at 600 m"}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
   }
