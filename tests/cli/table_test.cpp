@@ -3,6 +3,7 @@
 // bounds left out), in class order, and the same bytes for any --jobs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "tests/cli/program_runner.h"
 
 namespace zamborix {
 namespace {
@@ -109,6 +111,15 @@ TEST(CliPlot, WritesTheSvgAndSaysWhatItDrew) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
   }
   std::remove(path.c_str());
+}
+
+// A run of over a second on one job: with stderr a file, no progress line.
+TEST(CliProgress, NeverShownWhenStderrIsNotATerminal) {
+  const ProgramRun run =
+      run_program({"table", "--class", "C", "--haat", "600:1600:1", "--jobs", "1"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1002);
 }
 
 }  // namespace
