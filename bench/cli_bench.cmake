@@ -4,5 +4,5 @@
 #   build/bench/cli_bench
 add_executable(cli_bench ${CMAKE_CURRENT_LIST_DIR}/cli_bench.cpp)
 # -Wno-restrict: the GCC 12 false alarm in std::string (see cli/CMakeLists.txt).
-target_compile_options(cli_bench PRIVATE ${ZAMBORIX_STRICT_WARNINGS} -Wno-restrict)
+target_compile_options(cli_bench PRIVATE ${ZAMBORIX_STRICT_WARNINGS} $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 target_link_libraries(cli_bench PRIVATE zamborix_cli benchmark::benchmark)
