@@ -1,15 +1,19 @@
-// ZAMBORIX: picks the device once and runs the program. Every way the run
-// ends goes through end_program, which the device turns into the exit.
+// ZAMBORIX: without arguments it picks the device once and runs the
+// interactive program; every way that run ends goes through end_program,
+// which the device turns into the exit. With arguments it runs one command
+// of the command line (cli/) and returns its exit status.
 #include <unistd.h>
 
 #include <cstdio>
 
+#include "cli/commands.h"
 #include "console/device.h"
+#include "front/driver.h"
 #include "terminal/plain_device.h"
 #include "terminal/terminal_device.h"
-#include "front/driver.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) return zamborix::run_command_line(argc, argv);
   static zamborix::TerminalDevice terminal;
   static zamborix::PlainDevice plain;
   bool on_terminal = isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;

@@ -1,0 +1,8 @@
+# The command line's parallel table: every whole metre from 30 to 1600 m
+# for every class (about 16,300 ERP searches) with 1, 2, 4 and 8 jobs.
+# Built with the normal build, run by hand:
+#   build/bench/cli_bench
+add_executable(cli_bench ${CMAKE_CURRENT_LIST_DIR}/cli_bench.cpp)
+# -Wno-restrict: the GCC 12 false alarm in std::string (see cli/CMakeLists.txt).
+target_compile_options(cli_bench PRIVATE ${ZAMBORIX_STRICT_WARNINGS} $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+target_link_libraries(cli_bench PRIVATE zamborix_cli benchmark::benchmark)

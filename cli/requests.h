@@ -1,0 +1,73 @@
+// What the command line asks for, after its arguments are read and checked:
+// every value here is within its bounds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "model/station_classes.h"
+#include "model/tvfmfs.h"
+
+namespace zamborix {
+
+enum class OutputFormat : uint8_t { TEXT, CSV, JSON };
+
+// The ERP at which the contour of field_dbu lies at distance_km (the
+// screen's search).
+struct ErpRequest {
+  const StationClass* station_class = nullptr;
+  float haat_m = 0.0f;
+  float distance_km = 0.0f;
+  float field_dbu = CONTOUR_FIELD;
+};
+
+// The distance at which the field falls to field_dbu.
+struct ContourRequest {
+  float erp_kw = 0.0f;
+  float haat_m = 0.0f;
+  float field_dbu = CONTOUR_FIELD;
+  int16_t channel = 265;
+  Curve curve = Curve::F50_50;
+};
+
+// The field at distance_km.
+struct FieldRequest {
+  float erp_kw = 0.0f;
+  float haat_m = 0.0f;
+  float distance_km = 0.0f;
+  int16_t channel = 265;
+  Curve curve = Curve::F50_50;
+};
+
+// The greatest HAAT at which erp_kw keeps the class contour within the
+// class distance.
+struct HaatRequest {
+  const StationClass* station_class = nullptr;
+  float erp_kw = 0.0f;
+};
+
+// One question with one answer: a command of its own or a line of a batch.
+using Request = std::variant<ErpRequest, ContourRequest, FieldRequest, HaatRequest>;
+
+// The ERP searches of a table or a plot, in output order (class order,
+// then HAAT).
+struct TableRequest {
+  std::vector<ErpRequest> searches;
+  int jobs = 1;
+};
+
+struct PlotRequest {
+  TableRequest table;
+  std::string output_path;
+};
+
+struct BatchRequest {
+  int jobs = 1;
+};
+
+// The name of a request's command ("erp", "contour", "field", "haat").
+const char* command_name(const Request& request);
+
+}  // namespace zamborix
