@@ -15,8 +15,8 @@ namespace {
 constexpr const char* COMMANDS[] = {"erp", "contour", "field", "haat", "table", "plot", "batch"};
 constexpr const char* BATCH_COMMANDS = "erp, contour, field, haat";
 
-// The HAAT range of every command but erp, m.
-constexpr float HAAT_LOWEST = 30.0f;
+// The HAAT range of every command but erp, m: the curves' own.
+constexpr float HAAT_LOWEST = CURVES_HAAT_LOWEST_M;
 // The most HAATs one --haat range may give, so a tiny step cannot make a
 // run without end.
 constexpr float HAAT_RANGE_MOST_POINTS = 100000.0f;
@@ -93,7 +93,8 @@ int16_t channel_argument(const std::string& value) {
   const char* allowed = "2-6, 7-13, 14-83 or 200-300";
   const std::optional<int32_t> n = parse_whole(value);
   if (!n) reject("--channel", value, "not a whole number", allowed);
-  const bool valid = (*n >= 2 && *n <= 83) || (*n >= 200 && *n <= 300);
+  // Checked in range first: a larger number would wrap as a 16-bit one.
+  const bool valid = *n >= 0 && *n <= 300 && is_curve_channel(static_cast<int16_t>(*n));
   if (!valid) reject("--channel", value, "not a channel of the curves", allowed);
   return static_cast<int16_t>(*n);
 }

@@ -24,8 +24,6 @@ constexpr float F5050_FROM_KM = 1.5f;    // first sample of an F(50,50) sweep
 constexpr float F5010_FROM_KM = 15.0f;   // F(50,10) from here on (and its first sample)
 constexpr float F5050_LAST_KM = 300.0f;  // the curves' greatest distance
 constexpr float F5010_LAST_KM = 500.0f;
-constexpr float HAAT_LOWEST_M = 30.0f;
-constexpr float HAAT_HIGHEST_M = 1600.0f;
 
 const char* const PLACE_FREE_SPACE_FIELD = "TVFMFS, free-space field";
 const char* const PLACE_FREE_SPACE_DISTANCE = "TVFMFS, free-space distance";
@@ -187,6 +185,8 @@ void distance_to_field(ChannelGroup group, Curve curve, float ERP, float dbk, fl
 
 }  // namespace
 
+bool is_curve_channel(int16_t channel) { return group_of(channel) != NO_GROUP; }
+
 const char* status_text(EvaluatorStatus status) {
   switch (status) {
     case EvaluatorStatus::FROM_CURVES: return "";
@@ -235,12 +235,12 @@ FieldResult evaluate_field(const FieldQuery& query) {
   if (math_failed(log_erp, PLACE_DBK, r.report)) return r;
   const float dbk = 10.0f * log_erp.value;
   float haat = query.haat_m;
-  if (query.haat_m < HAAT_LOWEST_M) {
-    haat = HAAT_LOWEST_M;
+  if (query.haat_m < CURVES_HAAT_LOWEST_M) {
+    haat = CURVES_HAAT_LOWEST_M;
     r.status = EvaluatorStatus::HAAT_RAISED_TO_30;
   }
-  if (query.haat_m > HAAT_HIGHEST_M) {
-    haat = HAAT_HIGHEST_M;
+  if (query.haat_m > CURVES_HAAT_HIGHEST_M) {
+    haat = CURVES_HAAT_HIGHEST_M;
     r.status = EvaluatorStatus::HAAT_LOWERED_TO_1600;
   }
 

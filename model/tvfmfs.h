@@ -73,6 +73,15 @@ enum class EvaluatorStatus : int16_t {
   INVALID_DISTANCE = 9,
 };
 
+// The HAAT range of the curves, m: a HAAT outside it is evaluated at the
+// nearer end (status 7 or 8).
+inline constexpr float CURVES_HAAT_LOWEST_M = 30.0f;
+inline constexpr float CURVES_HAAT_HIGHEST_M = 1600.0f;
+
+// A channel of one of the curves' channel groups (2-6 and 200-300, 7-13,
+// 14-83); any other gets status 3.
+bool is_curve_channel(int16_t channel);
+
 // The status message without its asterisks and padding ("FREE SPACE
 // EQUATION USED TO FIND REQUESTED ARGUMENT."), "" for status 0 and for a
 // code outside 0-9.
