@@ -1,4 +1,6 @@
-# The command line's parallel table: every whole metre from 30 to 1600 m
+# The command line's parallel table and batch: the time to the first row, a
+# batch of 10^6 lines and a table of about 10^6 rows with their peak memory,
+# and every whole metre from 30 to 1600 m
 # for every class (about 16,300 ERP searches) with 1, 2, 4 and 8 jobs.
 # Built with the normal build, run by hand:
 #   build/bench/cli_bench

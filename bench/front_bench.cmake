@@ -6,4 +6,6 @@ add_executable(front_bench front_erp_search_bench.cpp)
 # allocations; GCC pairs the inlined free with the new-expressions of the
 # benchmark library's static set-up and reports a mismatch that is none.
 target_compile_options(front_bench PRIVATE ${ZAMBORIX_TEST_WARNINGS} -Wno-mismatched-new-delete)
-target_link_libraries(front_bench PRIVATE zamborix_front benchmark::benchmark)
+# The search set-up is the tests' own (tests/support/search_setup), so the
+# benchmark measures the searches the tests check.
+target_link_libraries(front_bench PRIVATE zamborix_test_support benchmark::benchmark)

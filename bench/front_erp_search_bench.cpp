@@ -9,14 +9,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "console/record_input.h"
-#include "console/record_output.h"
-#include "console/text_screen.h"
-#include "front/class_table.h"
 #include "front/erp_search.h"
-#include "front/painter.h"
 #include "front/program_state.h"
 #include "model/tvfmfs.h"
+#include "tests/support/search_setup.h"
 
 namespace {
 
@@ -35,24 +31,10 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace zamborix {
 namespace {
 
-// The state a class key and then an H and an X entry would leave; a
-// non-positive haat or distance keeps the class value.
-void prepare(const char* key, float haat, float distance) {
-  reset_screen();
-  reset_record_writer();
-  reset_program_state();
-  PAINT_SCREEN();
-  CURVE = 0;
-  SWITCH = 2;
-  CHANNEL = 265;
-  set_text(KEY, key);
-  SELECT_CLASS();
-  if (haat > 0.0f) HAAT = haat;
-  if (distance > 0.0f) DIST_TARGET = distance;
-}
+using test::prepare_search;
 
 void BM_FIND_ERP(benchmark::State& state, const char* key, float haat, float distance) {
-  prepare(key, haat, distance);
+  prepare_search(key, haat, distance);
   const int64_t before = allocations.load();
   for (auto _ : state) {
     FIND_ERP();
@@ -78,7 +60,7 @@ BENCHMARK_CAPTURE(BM_FIND_ERP, ClassC1_1369m_52km, "6", 1369.0f, 52.2f)
 // One evaluator call as the search makes it, to tell the search's own cost
 // from the evaluator's.
 void BM_TVFMFS_Call(benchmark::State& state) {
-  prepare("7", 1600.0f, 72.3f);
+  prepare_search("7", 1600.0f, 72.3f);
   float erp = 50.0f;
   float field = 60.0f;
   float distance = 0.0f;

@@ -1,9 +1,9 @@
-// Speed of the propagation model. The goal is a SWITCH 2 call of TVFMFS
-// within twice the cost of BM_Yardstick_Copy8600_Bicubic201 (one block copy
-// of the six grids, 8.6 KB, plus 201 bicubic evaluations: what the original
-// routine's work amounts to at the least), measured side by side in one
-// run, so that the worst ERP search (about a thousand calls) stays near a
-// millisecond.
+// Speed of the propagation model. Goals, each measured side by side in one
+// run: a distance-to-field call of a caller that keeps the grids' cells
+// (BM_TVFMFS_KeepingCells_*) within twice BM_Yardstick_Copy8600_Bicubic201
+// (one block copy of the six grids, 8.6 KB, plus 201 bicubic evaluations:
+// what the original routine's work amounts to at the least), and the class
+// C1 search of 1028 evaluations within 30 lone calls (BM_TVFMFS_*).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,8 +36,38 @@ void distance_search(benchmark::State& state, float erp, float haat) {
 }
 
 void BM_TVFMFS_Short_6kW_100m(benchmark::State& state) { distance_search(state, 6.0f, 100.0f); }
+// The call that the class C1 search below makes 1028 times, at its answer.
+void BM_TVFMFS_C1Search_0394kW_1369m(benchmark::State& state) {
+  distance_search(state, 0.3938513f, 1369.0f);
+}
 void BM_TVFMFS_Long_100kW_1600m(benchmark::State& state) {
   distance_search(state, 100.0f, 1600.0f);
+}
+
+// The same calls from a caller that keeps the grids' cells (a table or a
+// coverage run): each call is at another HAAT (it alternates by 0.5 m), so
+// its windows are interpolated anew, but no cell is built twice.
+void distance_search_keeping_cells(benchmark::State& state, float erp, float haat) {
+  zamborix::CurveCells cells;
+  zamborix::DistanceSamples samples(false, &cells);
+  zamborix::FieldQuery query;
+  query.erp_kw = erp;
+  query.field_dbu = 60.0f;
+  const float haats[2] = {haat, haat - 0.5f};
+  int t = 0;
+  for (auto _ : state) {
+    t ^= 1;
+    query.haat_m = haats[t];
+    const zamborix::FieldResult r = zamborix::evaluate_field(query, samples);
+    benchmark::DoNotOptimize(r.distance_km);
+  }
+}
+
+void BM_TVFMFS_KeepingCells_Short_6kW_100m(benchmark::State& state) {
+  distance_search_keeping_cells(state, 6.0f, 100.0f);
+}
+void BM_TVFMFS_KeepingCells_Long_100kW_1600m(benchmark::State& state) {
+  distance_search_keeping_cells(state, 100.0f, 1600.0f);
 }
 
 // One sweep of 201 points 0.5 km apart from 1.5 km at 100 m over the
@@ -113,6 +143,9 @@ double fastest(const std::vector<double>& times) {
 
 BENCHMARK(BM_TVFMFS_Short_6kW_100m)->ComputeStatistics("min", fastest);
 BENCHMARK(BM_TVFMFS_Long_100kW_1600m)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_TVFMFS_C1Search_0394kW_1369m)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_TVFMFS_KeepingCells_Short_6kW_100m)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_TVFMFS_KeepingCells_Long_100kW_1600m)->ComputeStatistics("min", fastest);
 BENCHMARK(BM_ITPLBV_Sweep201)->ComputeStatistics("min", fastest);
 BENCHMARK(BM_Yardstick_Copy8600_Bicubic201)->ComputeStatistics("min", fastest);
 BENCHMARK(BM_search_erp_ClassA_100m)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);

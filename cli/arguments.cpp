@@ -3,17 +3,19 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string_view>
+#include <utility>
 #include <sstream>
 
+#include "cli/command_table.h"
 #include "cli/numbers.h"
 #include "cli/parallel.h"
+#include "cli/user_text.h"
 
 namespace zamborix {
 
 namespace {
-
-constexpr const char* COMMANDS[] = {"erp", "contour", "field", "haat", "table", "plot", "batch"};
-constexpr const char* BATCH_COMMANDS = "erp, contour, field, haat";
 
 // The HAAT range of every command but erp, m: the curves' own.
 constexpr float HAAT_LOWEST = CURVES_HAAT_LOWEST_M;
@@ -21,19 +23,15 @@ constexpr float HAAT_LOWEST = CURVES_HAAT_LOWEST_M;
 // run without end.
 constexpr float HAAT_RANGE_MOST_POINTS = 100000.0f;
 constexpr int JOBS_MOST = 4096;
+// The ERPs and distances a question may name: beyond them the curves say
+// nothing true (the F(50,10) curves end at 500 km, F(50,50) at 300 km).
+constexpr float ERP_MOST_KW = 10000.0f;
+constexpr float DISTANCE_MOST_KM = 500.0f;
 
 [[noreturn]] void reject(const std::string& argument, const std::string& value,
                          const std::string& problem, const std::string& allowed) {
-  throw UsageError(argument + " \"" + value + "\": " + problem + "; allowed: " + allowed);
-}
-
-std::string class_names() {
-  std::string names;
-  for (const StationClass& c : STATION_CLASSES) {
-    if (!names.empty()) names += ", ";
-    names += c.name;
-  }
-  return names + " (any case)";
+  throw UsageError(argument + " \"" + printable_user_text(value) + "\": " + problem +
+                   "; allowed: " + allowed);
 }
 
 std::string range_text(float lower, float upper, const char* unit) {
@@ -42,7 +40,7 @@ std::string range_text(float lower, float upper, const char* unit) {
 
 const StationClass& class_argument(const std::string& argument, const std::string& value) {
   const StationClass* c = find_station_class(value);
-  if (c == nullptr) reject(argument, value, "unknown class", class_names());
+  if (c == nullptr) reject(argument, value, "unknown class", class_name_list());
   return *c;
 }
 
@@ -67,22 +65,38 @@ float haat_argument(const std::string& value) {
                           "the HAAT range of the curves");
 }
 
-float class_haat_argument(const std::string& value, const StationClass& c) {
-  return bounded_argument("--haat", value, c.reference_haat_m, HAAT_UPPER_BOUND, "m",
-                          "the HAAT bounds of class " + std::string(c.name));
-}
 
 float class_distance_argument(const std::string& value, const StationClass& c) {
   return bounded_argument("--distance", value, c.distance_min_km, c.class_distance_km, "km",
                           "the distance bounds of class " + std::string(c.name));
 }
 
-float positive_argument(const std::string& argument, const std::string& value,
+// A number above 0 and at most `most`.
+float positive_argument(const std::string& argument, const std::string& value, float most,
                         const char* unit) {
-  const std::string allowed = std::string("a number above 0 ") + unit;
+  const std::string allowed = "above 0 up to " + shortest_real(most) + " " + unit;
   const float x = real_argument(argument, value, allowed);
   if (!(x > 0.0f)) reject(argument, value, "not above 0", allowed);
+  if (x > most) reject(argument, value, "above " + shortest_real(most) + " " + unit, allowed);
   return x;
+}
+
+float erp_argument(const std::string& value) {
+  return positive_argument("--erp", value, ERP_MOST_KW, "kW");
+}
+
+float distance_argument(const std::string& value) {
+  return positive_argument("--distance", value, DISTANCE_MOST_KM, "km");
+}
+
+Zone zone_argument(const std::string& value) {
+  std::string upper;
+  for (char c : value) upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  if (upper == "I") return Zone::I;
+  if (upper == "IA") return Zone::IA;
+  if (upper == "II") return Zone::II;
+  if (upper == "PRVI") return Zone::PRVI;
+  reject("--zone", value, "unknown zone", "I, IA, II or PRVI (any case)");
 }
 
 float field_argument(const std::string& value) {
@@ -126,7 +140,12 @@ std::vector<const StationClass*> class_list_argument(const std::string& value) {
   size_t start = 0;
   for (;;) {
     const size_t comma = value.find(',', start);
-    const std::string name = value.substr(start, comma == std::string::npos ? comma : comma - start);
+    std::string name = value.substr(start, comma == std::string::npos ? comma : comma - start);
+    // Blanks around a name are allowed: "A, B1".
+    const size_t first = name.find_first_not_of(" \t");
+    name = first == std::string::npos
+               ? std::string()
+               : name.substr(first, name.find_last_not_of(" \t") - first + 1);
     chosen[&class_argument("--class", name) - STATION_CLASSES] = true;
     if (comma == std::string::npos) break;
     start = comma + 1;
@@ -183,173 +202,140 @@ std::vector<float> default_haats(const StationClass& c) {
   return haats;
 }
 
-// The words as CLI11 leaves them: every value is kept as typed and checked
-// here, so each message can name the value.
+// The words as CLI11 leaves them, by command and option name ("erp",
+// "--haat"): every value is kept as typed and checked here, so each message
+// can name the value. An option not given holds its fallback from the
+// command table.
 struct Words {
-  std::string format = "text";
-  std::string class_name;
-  std::string haat;
-  std::string distance;
-  std::string field;
-  std::string erp;
-  std::string channel = "265";
-  std::string curve = "50";
-  std::string classes;
-  std::string jobs;
-  std::string output;
+  std::map<std::pair<std::string, std::string>, std::string> values;
+
+  std::string& slot(const char* command, const char* option) {
+    return values[{command, option}];
+  }
+  const std::string& of(const std::string& command, const char* option) const {
+    static const std::string none;
+    const auto found = values.find({command, option});
+    return found == values.end() ? none : found->second;
+  }
 };
 
 struct Parser {
-  CLI::App app{"ZAMBORIX: FM station ERP, contour, field and HAAT from the FCC F(50,50) and "
-               "F(50,10) curves. Without arguments it runs the interactive screen.",
-               "zamborix"};
+  CLI::App app{PROGRAM_SUMMARY, "zamborix"};
   Words words;
-  CLI::App* erp = nullptr;
-  CLI::App* contour = nullptr;
-  CLI::App* field = nullptr;
-  CLI::App* haat = nullptr;
-  CLI::App* table = nullptr;
-  CLI::App* plot = nullptr;
-  CLI::App* batch = nullptr;
+  std::vector<CLI::App*> subcommands;  // those read here, in table order
 
+  // `with_format`: the commands take --format (not on the lines of a batch).
   explicit Parser(bool with_format) {
     app.set_version_flag("--version", PROGRAM_VERSION);
     app.require_subcommand(1, 1);
-    app.footer("Each command has --help. Exit status: 0 answered, 1 not found or a fatal "
-               "report, 2 a usage error.");
-
-    erp = app.add_subcommand("erp", "The ERP at which the contour lies at the class distance "
-                                    "(the screen's search)");
-    erp->add_option("CLASS", words.class_name, "Station class: " + class_names())->required();
-    erp->add_option("--haat", words.haat, "HAAT, m (class reference HAAT to 1600; default "
-                                          "the reference HAAT)")->type_name("M");
-    erp->add_option("--distance", words.distance, "Contour distance, km (class lower bound "
-                                                  "to class distance; default the class "
-                                                  "distance)")->type_name("KM");
-    erp->add_option("--field", words.field, "Contour field, dBu (default 60)")->type_name("DBU");
-
-    contour = app.add_subcommand("contour", "The distance at which the field falls to a value");
-    contour->add_option("--erp", words.erp, "ERP, kW")->type_name("KW")->required();
-    contour->add_option("--haat", words.haat, "HAAT, m (30 to 1600)")->type_name("M")->required();
-    contour->add_option("--field", words.field, "Field, dBu (default 60)")->type_name("DBU");
-    add_channel_and_curve(contour);
-
-    field = app.add_subcommand("field", "The field at a distance");
-    field->add_option("--erp", words.erp, "ERP, kW")->type_name("KW")->required();
-    field->add_option("--haat", words.haat, "HAAT, m (30 to 1600)")->type_name("M")->required();
-    field->add_option("--distance", words.distance, "Distance, km")->type_name("KM")->required();
-    add_channel_and_curve(field);
-
-    haat = app.add_subcommand("haat", "The greatest HAAT (to 0.1 m) at which an ERP keeps the "
-                                      "60 dBu contour within the class distance");
-    haat->add_option("CLASS", words.class_name, "Station class: " + class_names())->required();
-    haat->add_option("--erp", words.erp, "ERP, kW")->type_name("KW")->required();
-
-    table = app.add_subcommand("table", "The ERP of each class at each HAAT");
-    add_table_options(table);
-    table->add_option("--jobs", words.jobs, "Parallel searches (default: every core)")
-        ->type_name("N");
-
-    plot = app.add_subcommand("plot", "ERP against HAAT for each class, as an SVG picture");
-    add_table_options(plot);
-    plot->add_option("--output", words.output, "The SVG file to write")
-        ->type_name("FILE.svg")
-        ->required();
-
-    batch = app.add_subcommand("batch", "One erp, contour, field or haat command per line of "
-                                        "standard input; answers in input order");
-    batch->add_option("--jobs", words.jobs, "Parallel answers (default: every core)")
-        ->type_name("N");
-
-    if (with_format) {
-      for (CLI::App* sub : {erp, contour, field, haat, table, plot, batch}) {
-        sub->add_option("--format", words.format, "Output: text (default), csv or json")
-            ->type_name("FORMAT");
+    app.footer(PROGRAM_FOOTER);
+    for (const CommandSpec& command : command_table()) {
+      CLI::App* sub = app.add_subcommand(command.name, command.summary);
+      if (*command.footer != '\0') sub->footer(command.footer);
+      if (!command.parsed_here) {
+        // Listed for the help only: run_command hands these words to their
+        // own code before they get here.
+        sub->allow_extras();
+        continue;
       }
+      for (const OptionSpec& option : command.options) {
+        if (option.site_option) continue;  // taken out by cli/terrain_arguments
+        if (!with_format && std::string_view(option.name) == "--format") continue;
+        std::string& value = words.slot(command.name, option.name);
+        value = option.fallback;
+        CLI::Option* added = sub->add_option(option.name, value, option_help(option));
+        if (!option.positional()) added->type_name(option.value_name);
+        if (option.required) added->required();
+      }
+      subcommands.push_back(sub);
     }
-  }
-
-  void add_channel_and_curve(CLI::App* sub) {
-    sub->add_option("--channel", words.channel, "Channel: 2-6, 7-13, 14-83 or 200-300 "
-                                                "(default 265)")->type_name("N");
-    sub->add_option("--curve", words.curve, "Curve: 50 for F(50,50) (default), 10 for "
-                                            "F(50,10)")->type_name("50|10");
-  }
-
-  void add_table_options(CLI::App* sub) {
-    sub->add_option("--class", words.classes, "Classes, comma-separated (default: all)")
-        ->type_name("LIST");
-    sub->add_option("--haat", words.haat, "HAATs FROM:TO:STEP, m (default: each class's "
-                                          "reference HAAT and every 100 m above it)")
-        ->type_name("FROM:TO:STEP");
   }
 
   CLI::App* chosen() const {
-    for (CLI::App* sub : {erp, contour, field, haat, table, plot, batch}) {
+    for (CLI::App* sub : subcommands) {
       if (sub->parsed()) return sub;
     }
     return nullptr;
+  }
+
+  bool chose(std::string_view name) const { return chosen()->get_name() == name; }
+
+  // The value of an option of the chosen command, as typed.
+  const std::string& word(const char* option) const {
+    return words.of(chosen()->get_name(), option);
   }
 
   bool given(const CLI::App* sub, const char* option) const { return sub->count(option) > 0; }
 
   Request request() const {
     const CLI::App* sub = chosen();
-    if (sub == erp) {
-      const StationClass& c = class_argument("CLASS", words.class_name);
+    if (sub->get_name() == "erp") {
+      const StationClass& c = class_argument("CLASS", word("CLASS"));
       ErpRequest r{&c, c.reference_haat_m, c.class_distance_km, CONTOUR_FIELD};
-      if (given(sub, "--haat")) r.haat_m = class_haat_argument(words.haat, c);
-      if (given(sub, "--distance")) r.distance_km = class_distance_argument(words.distance, c);
-      if (given(sub, "--field")) r.field_dbu = field_argument(words.field);
+      if (given(sub, "--haat")) r.haat_m = haat_argument(word("--haat"));
+      if (given(sub, "--distance")) r.distance_km = class_distance_argument(word("--distance"), c);
+      if (given(sub, "--field")) r.field_dbu = field_argument(word("--field"));
       return r;
     }
-    if (sub == contour) {
+    if (sub->get_name() == "contour") {
       ContourRequest r;
-      r.erp_kw = positive_argument("--erp", words.erp, "kW");
-      r.haat_m = haat_argument(words.haat);
-      if (given(sub, "--field")) r.field_dbu = field_argument(words.field);
-      r.channel = channel_argument(words.channel);
-      r.curve = curve_argument(words.curve);
+      r.erp_kw = erp_argument(word("--erp"));
+      r.haat_m = haat_argument(word("--haat"));
+      if (given(sub, "--field")) r.field_dbu = field_argument(word("--field"));
+      r.channel = channel_argument(word("--channel"));
+      r.curve = curve_argument(word("--curve"));
       return r;
     }
-    if (sub == field) {
+    if (sub->get_name() == "field") {
       FieldRequest r;
-      r.erp_kw = positive_argument("--erp", words.erp, "kW");
-      r.haat_m = haat_argument(words.haat);
-      r.distance_km = positive_argument("--distance", words.distance, "km");
-      r.channel = channel_argument(words.channel);
-      r.curve = curve_argument(words.curve);
+      r.erp_kw = erp_argument(word("--erp"));
+      r.haat_m = haat_argument(word("--haat"));
+      r.distance_km = distance_argument(word("--distance"));
+      r.channel = channel_argument(word("--channel"));
+      r.curve = curve_argument(word("--curve"));
       return r;
     }
     HaatRequest r;
-    r.station_class = &class_argument("CLASS", words.class_name);
-    r.erp_kw = positive_argument("--erp", words.erp, "kW");
+    r.station_class = &class_argument("CLASS", word("CLASS"));
+    r.erp_kw = erp_argument(word("--erp"));
+    return r;
+  }
+
+  ClassRequest class_request() const {
+    ClassRequest r;
+    r.erp_kw = erp_argument(word("--erp"));
+    r.haat_m = haat_argument(word("--haat"));
+    r.zone = zone_argument(word("--zone"));
     return r;
   }
 
   int jobs() const {
-    return given(chosen(), "--jobs") ? jobs_argument(words.jobs) : default_jobs();
+    return given(chosen(), "--jobs") ? jobs_argument(word("--jobs")) : default_jobs();
   }
 
   TableRequest table_request() const {
     const CLI::App* sub = chosen();
     TableRequest r;
     const std::vector<const StationClass*> classes =
-        given(sub, "--class") ? class_list_argument(words.classes) : all_classes();
+        given(sub, "--class") ? class_list_argument(word("--class")) : all_classes();
     const bool range = given(sub, "--haat");
-    const std::vector<float> haats = range ? haat_range_argument(words.haat) : std::vector<float>{};
+    const std::vector<float> haats =
+        range ? haat_range_argument(word("--haat")) : std::vector<float>{};
     for (const StationClass* c : classes) {
+      TableRequest::ClassRows rows{c, {}};
       for (float h : range ? haats : default_haats(*c)) {
         const std::optional<float> accepted = within_bounds(h, c->reference_haat_m,
                                                             HAAT_UPPER_BOUND);
-        if (accepted) r.searches.push_back({c, *accepted, c->class_distance_km, CONTOUR_FIELD});
+        if (accepted) rows.haats_m.push_back(*accepted);
       }
+      if (!rows.haats_m.empty()) r.classes.push_back(std::move(rows));
     }
-    if (r.searches.empty()) {
-      reject("--haat", words.haat, "no HAAT of the range lies within the bounds of the classes",
+    if (r.classes.empty()) {
+      reject("--haat", word("--haat"),
+             "no HAAT of the range lies within the bounds of the classes",
              "HAATs from a class's reference HAAT to 1600 m");
     }
-    if (sub == table) r.jobs = jobs();
+    if (sub->get_name() == "table") r.jobs = jobs();
     return r;
   }
 
@@ -360,36 +346,99 @@ struct Parser {
   }
 };
 
-// A CLI11 message as one line: its own text, with the command to ask for
-// help.
-std::string one_line(const CLI::ParseError& e, const CLI::App& app, const CLI::App* sub) {
-  std::string message = e.what();
-  if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
-    // CLI11 lists the extra words last to first; name them as typed.
-    std::string extras;
-    for (const std::string& word : (sub == nullptr ? app : *sub).remaining()) {
-      extras += (extras.empty() ? "" : " ") + word;
+
+// The words of one command, read before CLI11 sees them, so that every
+// complaint is in this program's own words and quotes the user's text
+// safely. What they pass is handed to CLI11 in a form it cannot misread
+// (`--name=value`), which then only fills in the Words.
+struct ScannedWords {
+  std::vector<std::string> positionals;
+  std::vector<std::pair<std::string, std::string>> options;  // long name, value
+  bool help = false;
+};
+
+bool is_help_word(const std::string& word) { return word == "-h" || word == "--help"; }
+
+[[noreturn]] void reject_words(const CLI::App& sub, const std::string& problem) {
+  throw UsageError(sub.get_name() + ": " + problem + "; see zamborix " + sub.get_name() +
+                   " --help");
+}
+
+std::string quote_typed(const std::string& typed) { return "\"" + printable_user_text(typed) + "\""; }
+
+// The option of `sub` that `name` names ("--haat"), or none.
+const CLI::Option* option_named(const CLI::App& sub, const std::string& name) {
+  if (!name.starts_with("--")) return nullptr;
+  for (const CLI::Option* option : sub.get_options()) {
+    if (option->get_positional() || option == sub.get_help_ptr()) continue;
+    for (const std::string& long_name : option->get_lnames()) {
+      if ("--" + long_name == name) return option;
     }
-    message = "\"" + extras + "\": not expected";
   }
-  std::replace(message.begin(), message.end(), '\n', ' ');
-  while (!message.empty() && message.back() == ' ') message.pop_back();
-  const std::string help = sub == nullptr ? "zamborix --help"
-                                          : "zamborix " + sub->get_name() + " --help";
-  const std::string where = sub == nullptr ? "" : sub->get_name() + ": ";
-  return where + message + "; see " + help;
+  return nullptr;
 }
 
-void check_command_word(const std::vector<std::string>& words, const char* allowed,
-                        const std::vector<std::string>& commands) {
-  if (words.empty() || words.front().starts_with('-')) return;
-  if (std::find(commands.begin(), commands.end(), words.front()) == commands.end()) {
-    reject("command", words.front(), "unknown command", allowed);
+ScannedWords scan_words(const CLI::App& sub, const std::vector<std::string>& words) {
+  std::vector<const CLI::Option*> positional_options;
+  for (const CLI::Option* option : sub.get_options()) {
+    if (option->get_positional()) positional_options.push_back(option);
   }
+  ScannedWords scanned;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (is_help_word(word)) {
+      if (i + 1 < words.size()) {
+        reject_words(sub, quote_typed(words[i + 1]) + ": not expected after " + word);
+      }
+      scanned.help = true;
+      return scanned;
+    }
+    if (word.size() > 1 && word.starts_with('-')) {
+      const size_t equals = word.starts_with("--") ? word.find('=') : std::string::npos;
+      const std::string name = word.substr(0, equals);
+      const CLI::Option* option = option_named(sub, name);
+      if (option == nullptr) reject_words(sub, quote_typed(name) + ": unknown option");
+      std::string value;
+      if (equals != std::string::npos) {
+        value = word.substr(equals + 1);
+      } else {
+        const bool next_is_option =
+            i + 1 < words.size() &&
+            (is_help_word(words[i + 1]) ||
+             option_named(sub, words[i + 1].substr(0, words[i + 1].find('='))) != nullptr);
+        if (i + 1 == words.size() || next_is_option) reject_words(sub, name + ": no value given");
+        value = words[++i];
+      }
+      for (const auto& [given_name, given_value] : scanned.options) {
+        if (given_name == name) {
+          reject_words(sub, name + " given twice (" + quote_typed(given_value) + " and " +
+                                quote_typed(value) + ")");
+        }
+      }
+      scanned.options.emplace_back(name, value);
+      continue;
+    }
+    if (scanned.positionals.size() == positional_options.size()) {
+      reject_words(sub, quote_typed(word) + ": not expected");
+    }
+    scanned.positionals.push_back(word);
+  }
+  for (size_t p = scanned.positionals.size(); p < positional_options.size(); ++p) {
+    if (positional_options[p]->get_required()) {
+      reject_words(sub, positional_options[p]->get_name() + " is required");
+    }
+  }
+  for (const CLI::Option* option : sub.get_options()) {
+    if (option->get_positional() || !option->get_required()) continue;
+    const std::string name = "--" + option->get_lnames().front();
+    bool present = false;
+    for (const auto& given : scanned.options) present = present || given.first == name;
+    if (!present) reject_words(sub, name + " is required");
+  }
+  return scanned;
 }
 
-void parse_words(Parser& parser, const std::vector<std::string>& words) {
-  // CLI11's argc/argv form, so its messages list the words in typed order.
+void parse_with_cli11(Parser& parser, const std::vector<std::string>& words) {
   std::vector<std::string> texts{"zamborix"};
   texts.insert(texts.end(), words.begin(), words.end());
   std::vector<const char*> argv;
@@ -397,36 +446,76 @@ void parse_words(Parser& parser, const std::vector<std::string>& words) {
   parser.app.parse(static_cast<int>(argv.size()), argv.data());
 }
 
-}  // namespace
-
-Invocation parse_command_line(const std::vector<std::string>& words) {
-  check_command_word(words, "erp, contour, field, haat, table, plot, batch",
-                     std::vector<std::string>(std::begin(COMMANDS), std::end(COMMANDS)));
-  if (!words.empty() && words.front().starts_with('-') && words.front() != "--help" &&
-      words.front() != "-h" && words.front() != "--version") {
-    reject("option", words.front(), "not an option of zamborix itself",
-           "--help, --version, or a command first: erp, contour, field, haat, table, plot, batch");
+// The command's words checked, then read into the parser. Returns the help
+// text when the words ask for it.
+std::optional<std::string> parse_words(Parser& parser, const std::vector<std::string>& words) {
+  const CLI::App* sub = parser.app.get_subcommand(words.front());
+  const ScannedWords scanned =
+      scan_words(*sub, std::vector<std::string>(words.begin() + 1, words.end()));
+  std::vector<std::string> canonical{words.front()};
+  if (scanned.help) {
+    canonical.emplace_back("--help");
+  } else {
+    // "--" ends CLI11's options, so a class name is read as typed.
+    for (const auto& [name, value] : scanned.options) canonical.push_back(name + "=" + value);
+    if (!scanned.positionals.empty()) canonical.emplace_back("--");
+    canonical.insert(canonical.end(), scanned.positionals.begin(), scanned.positionals.end());
   }
-  Parser parser(true);
   try {
-    parse_words(parser, words);
+    parse_with_cli11(parser, canonical);
   } catch (const CLI::Success& e) {
-    // --help or --version: CLI11 writes the help of the command asked for.
     std::ostringstream out;
     std::ostringstream err;
     parser.app.exit(e, out, err);
-    return {HelpText{out.str() + err.str()}, OutputFormat::TEXT};
-  } catch (const CLI::ParseError& e) {
-    throw UsageError(one_line(e, parser.app, parser.chosen()));
+    return out.str() + err.str();
+  } catch (const CLI::ParseError&) {
+    // The words passed the checks above, so CLI11 has no cause to refuse
+    // them; should it still, it is said without its wording.
+    reject_words(*sub, "the words could not be read");
   }
-  Invocation invocation{HelpText{}, format_argument(parser.words.format)};
-  const CLI::App* sub = parser.chosen();
-  if (sub == parser.table) {
+  return std::nullopt;
+}
+
+}  // namespace
+
+Invocation parse_command_line(const std::vector<std::string>& words) {
+  if (words.empty()) throw UsageError("no command given; see zamborix --help");
+  const std::string& first = words.front();
+  if (is_help_word(first) || first == "--version") {
+    if (words.size() > 1) {
+      throw UsageError(quote_typed(words[1]) + ": not expected after " + first +
+                       "; see zamborix --help");
+    }
+    Parser parser(true);
+    try {
+      parse_with_cli11(parser, words);
+    } catch (const CLI::Success& e) {
+      std::ostringstream out;
+      std::ostringstream err;
+      parser.app.exit(e, out, err);
+      return {HelpText{out.str() + err.str()}, OutputFormat::TEXT};
+    } catch (const CLI::ParseError&) {
+    }
+    throw UsageError("the words could not be read; see zamborix --help");
+  }
+  if (first.starts_with('-')) {
+    reject("option", first, "not an option of zamborix itself",
+           "--help, --version, or a command first: " + command_names());
+  }
+  if (find_command(first) == nullptr) reject("command", first, "unknown command", command_names());
+  Parser parser(true);
+  if (std::optional<std::string> help = parse_words(parser, words)) {
+    return {HelpText{*help}, OutputFormat::TEXT};
+  }
+  Invocation invocation{HelpText{}, format_argument(parser.word("--format"))};
+  if (parser.chose("table")) {
     invocation.command = parser.table_request();
-  } else if (sub == parser.plot) {
-    invocation.command = PlotRequest{parser.table_request(), parser.words.output};
-  } else if (sub == parser.batch) {
+  } else if (parser.chose("plot")) {
+    invocation.command = PlotRequest{parser.table_request(), parser.word("--output")};
+  } else if (parser.chose("batch")) {
     invocation.command = BatchRequest{parser.jobs()};
+  } else if (parser.chose("class")) {
+    invocation.command = parser.class_request();
   } else {
     invocation.command = parser.request();
   }
@@ -435,27 +524,28 @@ Invocation parse_command_line(const std::vector<std::string>& words) {
 
 Request parse_batch_line(const std::vector<std::string>& words) {
   if (words.empty()) throw UsageError("an empty command");
-  if (words.front() == "table" || words.front() == "plot" || words.front() == "batch") {
-    reject("command", words.front(), "not a command of a batch line", BATCH_COMMANDS);
+  const std::string& first = words.front();
+  const CommandSpec* command = find_command(first);
+  // site and coverage are not read here at all, so a line names them as
+  // unknown, as it does any other word.
+  if (command != nullptr && command->parsed_here && !command->batch_line) {
+    reject("command", first, "not a command of a batch line", batch_command_names());
   }
-  check_command_word(words, BATCH_COMMANDS, {"erp", "contour", "field", "haat"});
-  if (words.front().starts_with('-')) {
-    reject("command", words.front(), "a line must start with its command", BATCH_COMMANDS);
+  if (first.starts_with('-')) {
+    reject("command", first, "a line must start with its command", batch_command_names());
+  }
+  if (command == nullptr || !command->batch_line) {
+    reject("command", first, "unknown command", batch_command_names());
   }
   for (const std::string& word : words) {
     if (word == "--format" || word.starts_with("--format=")) {
       reject("--format", word, "belongs on the batch command, not on its lines",
-             "the options of erp, contour, field and haat");
+             "the options of " + batch_command_sentence());
     }
+    if (is_help_word(word)) reject(first, word, "no help in a batch", batch_command_names());
   }
   Parser parser(false);
-  try {
-    parse_words(parser, words);
-  } catch (const CLI::Success&) {
-    reject(words.front(), "--help", "no help in a batch", BATCH_COMMANDS);
-  } catch (const CLI::ParseError& e) {
-    throw UsageError(one_line(e, parser.app, parser.chosen()));
-  }
+  parse_words(parser, words);
   return parser.request();
 }
 

@@ -24,7 +24,8 @@ struct HelpText {
   std::string text;
 };
 
-using Command = std::variant<HelpText, Request, TableRequest, PlotRequest, BatchRequest>;
+using Command =
+    std::variant<HelpText, Request, TableRequest, PlotRequest, BatchRequest, ClassRequest>;
 
 struct Invocation {
   Command command;

@@ -26,6 +26,7 @@ std::optional<int32_t> parse_whole(std::string_view text) {
 }
 
 std::string shortest_real(float x) {
+  if (!std::isfinite(x)) return NO_NUMBER_TEXT;
   // The longest fixed-point text of a float is that of the largest one:
   // 39 digits and a sign; the smallest subnormal needs "0." and 45 places.
   char text[64];
@@ -35,6 +36,7 @@ std::string shortest_real(float x) {
 }
 
 std::string erp_printed(float erp_kw) {
+  if (!std::isfinite(erp_kw)) return NO_NUMBER_TEXT;
   constexpr int16_t WIDTH = 8;
   char field[WIDTH];
   render_f(erp_kw, WIDTH, 3, field);
@@ -94,7 +96,7 @@ std::string round_decimal(const std::string& exact, int decimals) {
 }  // namespace
 
 std::string erp_rounded(float erp_kw) {
-  if (!std::isfinite(erp_kw)) return "?";
+  if (!std::isfinite(erp_kw)) return NO_NUMBER_TEXT;
   const float magnitude = std::fabs(erp_kw);
   const int decimals = magnitude >= 100.0f ? 0 : magnitude >= 10.0f ? 1 : magnitude >= 1.0f ? 2 : 3;
   return round_decimal(exact_decimal(erp_kw), decimals);

@@ -19,6 +19,11 @@ std::optional<float> parse_real(std::string_view text);
 // A whole decimal number, optionally with a leading '-', that fits in 32 bits.
 std::optional<int32_t> parse_whole(std::string_view text);
 
+// Every real the command line prints goes through shortest_real,
+// erp_printed or erp_rounded, which write this instead of "inf" or "nan";
+// the CSV and JSON writers print nothing and null for such a value.
+inline constexpr const char* NO_NUMBER_TEXT = "(no number)";
+
 std::string shortest_real(float x);
 
 // The ERP as the screen prints it (F8.3), without the blanks in front and

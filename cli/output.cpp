@@ -8,23 +8,36 @@
 
 namespace zamborix {
 
-namespace {
+std::string csv_text(const std::string& s) {
+  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
+  std::string quoted = "\"";
+  for (char c : s) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
 
 const char* curve_label(Curve curve) { return curve == Curve::F50_10 ? "F(50,10)" : "F(50,50)"; }
 int32_t curve_number(Curve curve) { return curve == Curve::F50_10 ? 10 : 50; }
 
-RowValue real(float x) { return x; }
+namespace {
+
+// The one guard of every real in a row: a value that is not finite is no
+// number (an empty CSV cell, JSON null).
+RowValue real(float x) { return std::isfinite(x) ? RowValue{x} : RowValue{}; }
 RowValue text(std::string s) { return s; }
 RowValue whole(int32_t n) { return n; }
 
 Row erp_row(const ErpAnswer& a, const Answer& whole_answer) {
+  const bool erp = a.has_erp();
   return {{"class", text(a.request.station_class->name)},
           {"haat_m", real(a.request.haat_m)},
           {"distance_km", real(a.request.distance_km)},
           {"field_dbu", real(a.request.field_dbu)},
-          {"erp_kw", real(a.found.erp_kw)},
-          {"erp_printed", text(erp_printed(a.found.erp_kw))},
-          {"erp_rounded", text(erp_rounded(a.found.erp_kw))},
+          {"erp_kw", erp ? real(a.found.erp_kw) : RowValue{}},
+          {"erp_printed", erp ? text(erp_printed(a.found.erp_kw)) : RowValue{}},
+          {"erp_rounded", erp ? text(erp_rounded(a.found.erp_kw)) : RowValue{}},
           {"status", whole(answer_status(whole_answer))},
           {"message", text(answer_message(whole_answer))},
           {"evaluations", whole(a.found.evaluations)}};
@@ -36,7 +49,7 @@ Row contour_row(const ContourAnswer& a, const Answer& whole_answer) {
           {"field_dbu", real(a.request.field_dbu)},
           {"channel", whole(a.request.channel)},
           {"curve", whole(curve_number(a.request.curve))},
-          {"distance_km", real(a.result.distance_km)},
+          {"distance_km", a.beyond_curves() ? RowValue{} : real(a.result.distance_km)},
           {"status", whole(answer_status(whole_answer))},
           {"message", text(answer_message(whole_answer))},
           {"estimate", a.result.estimate}};
@@ -48,7 +61,7 @@ Row field_row(const FieldAnswer& a, const Answer& whole_answer) {
           {"distance_km", real(a.request.distance_km)},
           {"channel", whole(a.request.channel)},
           {"curve", whole(curve_number(a.request.curve))},
-          {"field_dbu", real(a.result.field_dbu)},
+          {"field_dbu", a.beyond_curves() ? RowValue{} : real(a.result.field_dbu)},
           {"status", whole(answer_status(whole_answer))},
           {"message", text(answer_message(whole_answer))},
           {"estimate", a.result.estimate}};
@@ -66,8 +79,13 @@ Row haat_row(const HaatAnswer& a, const Answer& whole_answer) {
 
 std::string status_note(const Answer& answer) {
   const int32_t status = answer_status(answer);
-  if (status == 0) return "";
-  return " [status " + std::to_string(status) + ": " + answer_message(answer) + "]";
+  const std::string message = answer_message(answer);
+  if (status == 0) return message.empty() ? "" : " [" + message + "]";
+  return " [status " + std::to_string(status) + ": " + message + "]";
+}
+
+std::string beyond_curves_text(Curve curve) {
+  return "beyond the curves (" + shortest_real(curves_limit_km(curve)) + " km)";
 }
 
 std::string estimate_note(const FieldResult& result) {
@@ -86,50 +104,54 @@ struct TextOf {
   std::string operator()(const ErpAnswer& a) const {
     return "Class " + std::string(a.request.station_class->name) + ", HAAT " +
            shortest_real(a.request.haat_m) + " m, " + shortest_real(a.request.field_dbu) +
-           " dBu contour at " + shortest_real(a.request.distance_km) + " km: ERP " +
-           erp_printed(a.found.erp_kw) + " kW, rounded " + erp_rounded(a.found.erp_kw) +
-           " kW" + status_note(whole_answer);
+           " dBu contour at " + shortest_real(a.request.distance_km) + " km: " +
+           (a.has_erp() ? "ERP " + erp_printed(a.found.erp_kw) + " kW, rounded " +
+                              erp_rounded(a.found.erp_kw) + " kW"
+                        : std::string("no ERP")) +
+           status_note(whole_answer);
   }
   std::string operator()(const ContourAnswer& a) const {
     const ContourRequest& r = a.request;
+    const std::string where = a.beyond_curves()
+                                  ? beyond_curves_text(r.curve)
+                                  : "at " + shortest_real(a.result.distance_km) + " km";
     return station_text(r.erp_kw, r.haat_m, r.channel, r.curve) + ": " +
-           shortest_real(r.field_dbu) + " dBu at " + shortest_real(a.result.distance_km) +
-           " km" + estimate_note(a.result) + status_note(whole_answer);
+           shortest_real(r.field_dbu) + " dBu " + where + estimate_note(a.result) +
+           status_note(whole_answer);
   }
   std::string operator()(const FieldAnswer& a) const {
     const FieldRequest& r = a.request;
-    return station_text(r.erp_kw, r.haat_m, r.channel, r.curve) + ": " +
-           shortest_real(a.result.field_dbu) + " dBu at " + shortest_real(r.distance_km) +
-           " km" + estimate_note(a.result) + status_note(whole_answer);
+    const std::string field = a.beyond_curves()
+                                  ? "no field at " + shortest_real(r.distance_km) + " km, " +
+                                        beyond_curves_text(r.curve)
+                                  : shortest_real(a.result.field_dbu) + " dBu at " +
+                                        shortest_real(r.distance_km) + " km";
+    return station_text(r.erp_kw, r.haat_m, r.channel, r.curve) + ": " + field +
+           estimate_note(a.result) + status_note(whole_answer);
   }
   std::string operator()(const HaatAnswer& a) const {
     const StationClass& c = *a.request.station_class;
     const std::string head = "Class " + std::string(c.name) + ", " +
                              shortest_real(a.request.erp_kw) + " kW: ";
+    const std::string exceeds = haat_exceeds_note(a);
+    const std::string note = exceeds.empty() ? "" : " [" + exceeds + "]";
     if (!a.found()) {
-      return head + "no HAAT from 30 to 1600 m keeps the " + shortest_real(CONTOUR_FIELD) +
-             " dBu contour within " + shortest_real(c.class_distance_km) + " km";
+      return head + "no HAAT from " + shortest_real(CURVES_HAAT_LOWEST_M) + " to " +
+             shortest_real(CURVES_HAAT_HIGHEST_M) + " m keeps the " + shortest_real(CONTOUR_FIELD) +
+             " dBu contour within " + shortest_real(c.class_distance_km) + " km" + note;
     }
     return head + "greatest HAAT " + shortest_real(grid_haat(a.haat_tenths)) + " m, " +
            shortest_real(CONTOUR_FIELD) + " dBu contour at " +
            shortest_real(a.contour.distance_km) + " km (class distance " +
-           shortest_real(c.class_distance_km) + " km)";
+           shortest_real(c.class_distance_km) + " km)" + note;
   }
 };
 
 std::string csv_cell(const RowValue& value) {
   struct Cell {
     std::string operator()(std::monostate) const { return ""; }
-    std::string operator()(const std::string& s) const {
-      if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
-      std::string quoted = "\"";
-      for (char c : s) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-      }
-      return quoted + "\"";
-    }
-    std::string operator()(float x) const { return shortest_real(x); }
+    std::string operator()(const std::string& s) const { return csv_text(s); }
+    std::string operator()(float x) const { return std::isfinite(x) ? shortest_real(x) : ""; }
     std::string operator()(int32_t n) const { return std::to_string(n); }
     std::string operator()(bool b) const { return b ? "true" : "false"; }
   };
@@ -231,61 +253,97 @@ std::string render_rows(const std::vector<Answer>& answers, OutputFormat format)
 }
 
 // Column titles and the text of each cell; numbers are aligned right.
+// from_request: the cell is read from the request alone, so its width is
+// known before the search runs.
 struct TextColumn {
   const char* title;
   bool right;
+  bool from_request;
   std::string (*cell)(const ErpAnswer&, const Answer&);
 };
 
 const TextColumn TABLE_COLUMNS[] = {
-    {"Class", false, [](const ErpAnswer& a, const Answer&) {
+    {"Class", false, true, [](const ErpAnswer& a, const Answer&) {
        return std::string(a.request.station_class->name);
      }},
-    {"HAAT m", true, [](const ErpAnswer& a, const Answer&) { return shortest_real(a.request.haat_m); }},
-    {"Dist km", true,
+    {"HAAT m", true, true,
+     [](const ErpAnswer& a, const Answer&) { return shortest_real(a.request.haat_m); }},
+    {"Dist km", true, true,
      [](const ErpAnswer& a, const Answer&) { return shortest_real(a.request.distance_km); }},
-    {"ERP kW", true, [](const ErpAnswer& a, const Answer&) { return erp_printed(a.found.erp_kw); }},
-    {"Rounded", true,
-     [](const ErpAnswer& a, const Answer&) { return erp_rounded(a.found.erp_kw); }},
-    {"Status", false, [](const ErpAnswer&, const Answer& answer) {
-       return answer_status(answer) == 0 ? std::string()
+    {"ERP kW", true, false,
+     [](const ErpAnswer& a, const Answer&) {
+       return a.has_erp() ? erp_printed(a.found.erp_kw) : std::string("none");
+     }},
+    {"Rounded", true, false,
+     [](const ErpAnswer& a, const Answer&) {
+       return a.has_erp() ? erp_rounded(a.found.erp_kw) : std::string();
+     }},
+    {"Status", false, false, [](const ErpAnswer&, const Answer& answer) {
+       return answer_status(answer) == 0 ? answer_message(answer)
                                          : std::to_string(answer_status(answer)) + " " +
                                                answer_message(answer);
      }},
 };
 
+constexpr size_t TABLE_COLUMN_COUNT = std::size(TABLE_COLUMNS);
+
+template <class CellText>
+std::string table_text_line(const TableTextLayout& layout, CellText cell_text) {
+  std::string line;
+  for (size_t c = 0; c < TABLE_COLUMN_COUNT; ++c) {
+    const std::string cell = cell_text(c);
+    // A cell wider than its column pushes the rest along rather than cut.
+    const std::string pad(layout.widths[c] > cell.size() ? layout.widths[c] - cell.size() : 0, ' ');
+    if (c > 0) line += "  ";
+    line += TABLE_COLUMNS[c].right ? pad + cell : cell + pad;
+  }
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line + "\n";
+}
+
 std::string render_table_text(const std::vector<Answer>& answers) {
-  constexpr size_t COLUMN_COUNT = std::size(TABLE_COLUMNS);
-  std::vector<std::vector<std::string>> cells;
-  size_t widths[COLUMN_COUNT];
-  for (size_t c = 0; c < COLUMN_COUNT; ++c) widths[c] = std::string(TABLE_COLUMNS[c].title).size();
-  for (const Answer& answer : answers) {
-    const ErpAnswer& a = std::get<ErpAnswer>(answer);
-    std::vector<std::string>& line = cells.emplace_back();
-    for (size_t c = 0; c < COLUMN_COUNT; ++c) {
-      line.push_back(TABLE_COLUMNS[c].cell(a, answer));
-      widths[c] = std::max(widths[c], line.back().size());
-    }
-  }
-  auto layout = [&](auto cell_text) {
-    std::string line;
-    for (size_t c = 0; c < COLUMN_COUNT; ++c) {
-      const std::string cell = cell_text(c);
-      const std::string pad(widths[c] - cell.size(), ' ');
-      if (c > 0) line += "  ";
-      line += TABLE_COLUMNS[c].right ? pad + cell : cell + pad;
-    }
-    line.erase(line.find_last_not_of(' ') + 1);
-    return line + "\n";
-  };
-  std::string out = layout([](size_t c) { return std::string(TABLE_COLUMNS[c].title); });
-  for (const std::vector<std::string>& line : cells) {
-    out += layout([&](size_t c) { return line[c]; });
-  }
+  TableTextLayout layout = table_text_layout();
+  for (const Answer& answer : answers) widen_table_text(layout, answer);
+  std::string out = table_text_titles(layout);
+  for (const Answer& answer : answers) out += table_text_row(answer, layout);
   return out;
 }
 
 }  // namespace
+
+TableTextLayout table_text_layout() {
+  TableTextLayout layout;
+  for (const TextColumn& column : TABLE_COLUMNS) {
+    layout.widths.push_back(std::string(column.title).size());
+  }
+  return layout;
+}
+
+void widen_table_text(TableTextLayout& layout, const ErpRequest& request) {
+  const ErpAnswer a{request, {}};
+  const Answer whole{a};
+  for (size_t c = 0; c < TABLE_COLUMN_COUNT; ++c) {
+    if (TABLE_COLUMNS[c].from_request) {
+      layout.widths[c] = std::max(layout.widths[c], TABLE_COLUMNS[c].cell(a, whole).size());
+    }
+  }
+}
+
+void widen_table_text(TableTextLayout& layout, const Answer& answer) {
+  const ErpAnswer& a = std::get<ErpAnswer>(answer);
+  for (size_t c = 0; c < TABLE_COLUMN_COUNT; ++c) {
+    layout.widths[c] = std::max(layout.widths[c], TABLE_COLUMNS[c].cell(a, answer).size());
+  }
+}
+
+std::string table_text_titles(const TableTextLayout& layout) {
+  return table_text_line(layout, [](size_t c) { return std::string(TABLE_COLUMNS[c].title); });
+}
+
+std::string table_text_row(const Answer& answer, const TableTextLayout& layout) {
+  const ErpAnswer& a = std::get<ErpAnswer>(answer);
+  return table_text_line(layout, [&](size_t c) { return TABLE_COLUMNS[c].cell(a, answer); });
+}
 
 std::string render_answers(const std::vector<Answer>& answers, OutputFormat format) {
   if (format != OutputFormat::TEXT) return render_rows(answers, format);
@@ -297,6 +355,98 @@ std::string render_answers(const std::vector<Answer>& answers, OutputFormat form
 std::string render_table(const std::vector<Answer>& answers, OutputFormat format) {
   if (format != OutputFormat::TEXT) return render_rows(answers, format);
   return render_table_text(answers);
+}
+
+namespace {
+
+RowValue class_name_value(const StationClass* c) {
+  return c == nullptr ? RowValue{} : RowValue{std::string(c->name)};
+}
+
+RowValue zone_max_value(const ZoneClass& z) {
+  return z.erp_max_kw ? real(*z.erp_max_kw) : RowValue{};
+}
+
+// What one class of the zone says about the station, in words.
+std::string zone_class_text(const ZoneClass& z, const ClassRequest& r, const char* first) {
+  std::string name = z.station_class->name;
+  name.resize(std::max<size_t>(name.size(), 8), ' ');
+  if (!z.erp_max_kw) {
+    const char* why = z.search ? verdict_text(z.search->found.verdict) : "";
+    return "  " + name + "maximum: none" + (*why == '\0' ? "" : std::string(" [") + why + "]");
+  }
+  const std::string verdict = z.fits                      ? "fits"
+                              : r.erp_kw > *z.erp_max_kw ? "exceeded"
+                                                         : "below the minimum of class " +
+                                                               std::string(first);
+  return "  " + name + "maximum " + shortest_real(*z.erp_max_kw) + " kW: " + verdict;
+}
+
+std::string class_text(const ClassAnswer& a) {
+  const ClassRequest& r = a.request;
+  std::string out = "Zone " + std::string(zone_name(r.zone)) + ", " + shortest_real(r.erp_kw) +
+                    " kW at HAAT " + shortest_real(r.haat_m) + " m: ";
+  if (a.station_class != nullptr) {
+    out += "class " + std::string(a.station_class->name);
+  } else {
+    out += "no class [status " + std::to_string(class_status(a)) + ": " + class_message(a) + "]";
+  }
+  out += "\n";
+  for (const ZoneClass& z : a.classes) {
+    out += zone_class_text(z, r, a.classes.front().station_class->name) + "\n";
+  }
+  return out;
+}
+
+// CSV: one line, the maximum and the fit of each class of the zone in
+// columns named after the class ("erp_max_kw_C1", "fits_C1").
+std::string class_csv(const ClassAnswer& a) {
+  std::vector<std::string> names{"class", "zone", "erp_kw", "haat_m"};
+  std::vector<std::string> cells{csv_cell(class_name_value(a.station_class)),
+                                 zone_name(a.request.zone), csv_cell(real(a.request.erp_kw)),
+                                 csv_cell(real(a.request.haat_m))};
+  for (const ZoneClass& z : a.classes) {
+    names.push_back(std::string("erp_max_kw_") + z.station_class->name);
+    cells.push_back(csv_cell(zone_max_value(z)));
+    names.push_back(std::string("fits_") + z.station_class->name);
+    cells.push_back(csv_cell(z.fits));
+  }
+  names.insert(names.end(), {"status", "message"});
+  cells.push_back(csv_cell(whole(class_status(a))));
+  cells.push_back(csv_cell(text(class_message(a))));
+  return join_csv(names) + "\n" + join_csv(cells) + "\n";
+}
+
+std::string class_json(const ClassAnswer& a) {
+  std::string classes = "[";
+  for (const ZoneClass& z : a.classes) {
+    if (classes.size() > 1) classes += ',';
+    classes += json_object({{"class", text(z.station_class->name)},
+                            {"erp_max_kw", zone_max_value(z)},
+                            {"fits", z.fits}});
+  }
+  classes += "]";
+  return "{" + json_string("class") + ":" + json_value(class_name_value(a.station_class)) + "," +
+         json_string("zone") + ":" + json_string(zone_name(a.request.zone)) + "," +
+         json_string("erp_kw") + ":" + json_value(real(a.request.erp_kw)) + "," +
+         json_string("haat_m") + ":" + json_value(real(a.request.haat_m)) + "," +
+         json_string("classes") + ":" + classes + "," + json_string("status") + ":" +
+         json_value(whole(class_status(a))) + "," + json_string("message") + ":" +
+         json_value(text(class_message(a))) + "}\n";
+}
+
+}  // namespace
+
+std::string render_class(const ClassAnswer& answer, OutputFormat format) {
+  switch (format) {
+    case OutputFormat::TEXT:
+      return class_text(answer);
+    case OutputFormat::CSV:
+      return class_csv(answer);
+    case OutputFormat::JSON:
+      return class_json(answer);
+  }
+  return "";
 }
 
 }  // namespace zamborix

@@ -36,6 +36,13 @@ std::string answer_text(const Answer& answer);
 // column, empty when the row has none. Text is quoted when it holds a
 // comma, a quote or a line end.
 std::string csv_header(const std::vector<std::string>& columns);
+// A curve as the command line names it: 50 or 10, "F(50,50)" or "F(50,10)".
+int32_t curve_number(Curve curve);
+const char* curve_label(Curve curve);
+
+// One text as a CSV cell: as it is, or quoted when it holds a comma, a
+// quote or a line end.
+std::string csv_text(const std::string& s);
 std::string csv_line(const Row& row, const std::vector<std::string>& columns);
 std::vector<std::string> column_names(const Row& row);
 
@@ -50,5 +57,24 @@ std::string render_answers(const std::vector<Answer>& answers, OutputFormat form
 // The output of a table: as render_answers, but the text is one line of
 // column titles and the values aligned under them.
 std::string render_table(const std::vector<Answer>& answers, OutputFormat format);
+
+// The output of class: text, a line for the class found and one for each
+// class of the zone; CSV, a header and one line (the classes of the zone in
+// columns of their own); JSON, one object with the zone's classes as an
+// array.
+std::string render_class(const ClassAnswer& answer, OutputFormat format);
+
+// The text table a row at a time: each column as wide as the widest of its
+// title and the cells it is widened for, fixed before any row is written.
+struct TableTextLayout {
+  std::vector<size_t> widths;
+};
+TableTextLayout table_text_layout();  // the titles' widths
+// The cells that the request alone gives (class, HAAT, distance).
+void widen_table_text(TableTextLayout& layout, const ErpRequest& request);
+// Every cell of an ERP answer.
+void widen_table_text(TableTextLayout& layout, const Answer& answer);
+std::string table_text_titles(const TableTextLayout& layout);                     // line ended
+std::string table_text_row(const Answer& answer, const TableTextLayout& layout);  // line ended
 
 }  // namespace zamborix

@@ -1,44 +1,59 @@
 #include "cli/parallel.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <string>
-#include <thread>
+#include <system_error>
 
 namespace zamborix {
 
 namespace {
 
 // A run shows its progress on stderr once it has taken this long, and only
-// when stderr is a terminal; the line is cleared when the run ends.
+// when stderr is a terminal and stdout is not (on a terminal the rows
+// themselves show the progress, and the two would be drawn over each
+// other); the line is cleared when the run ends.
 constexpr auto PROGRESS_DELAY = std::chrono::milliseconds(500);
 constexpr auto PROGRESS_PERIOD = std::chrono::milliseconds(100);
+
+// The width of the progress line on stderr now, 0 when none is shown.
+// Only the calling thread of a run writes it.
+size_t shown_progress_width = 0;
 
 class ProgressLine {
  public:
   ProgressLine(const char* label, size_t total)
-      : label_(label), total_(total), enabled_(isatty(STDERR_FILENO) == 1) {}
+      : label_(label),
+        total_(total),
+        enabled_(isatty(STDERR_FILENO) == 1 && isatty(STDOUT_FILENO) == 0),
+        start_(std::chrono::steady_clock::now()) {}
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+  ~ProgressLine() { clear_progress_line(); }
 
   void show(size_t done) {
     if (!enabled_) return;
-    const std::string line = "\rzamborix: " + std::string(label_) + " " + std::to_string(done) +
-                             " of " + std::to_string(total_) + " (" +
-                             std::to_string(total_ == 0 ? 100 : done * 100 / total_) + "%)";
-    width_ = std::max(width_, line.size() - 1);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - start_ < PROGRESS_DELAY || now - last_ < PROGRESS_PERIOD) return;
+    last_ = now;
+    std::string line = "\rzamborix: " + std::string(label_) + " " + std::to_string(done);
+    if (total_ != 0) {
+      line += " of " + std::to_string(total_) + " (" + std::to_string(done * 100 / total_) + "%)";
+    } else {
+      line += " answered";
+    }
+    if (line.size() - 1 < shown_progress_width) {
+      line += std::string(shown_progress_width - (line.size() - 1), ' ');
+    }
+    shown_progress_width = line.size() - 1;
     std::fputs(line.c_str(), stderr);
-    std::fflush(stderr);
-  }
-
-  void clear() {
-    if (width_ == 0) return;
-    const std::string blank = "\r" + std::string(width_, ' ') + "\r";
-    std::fputs(blank.c_str(), stderr);
     std::fflush(stderr);
   }
 
@@ -46,54 +61,237 @@ class ProgressLine {
   const char* label_;
   size_t total_;
   bool enabled_;
-  size_t width_ = 0;
+  std::chrono::steady_clock::time_point start_;
+  std::chrono::steady_clock::time_point last_{};
 };
 
+// Stop signals go to the calling thread only: it is the one that checks
+// for them and ends the run between whole lines. Workers start with them
+// blocked.
+class StopSignalsBlocked {
+ public:
+  StopSignalsBlocked() {
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    sigaddset(&stop, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stop, &before_);
+  }
+  ~StopSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  StopSignalsBlocked(const StopSignalsBlocked&) = delete;
+  StopSignalsBlocked& operator=(const StopSignalsBlocked&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+std::thread start_std_thread(std::function<void()> work) { return std::thread(std::move(work)); }
+
+// Starts up to `count` workers; those the system refuses are done without.
+std::vector<std::thread> start_workers(size_t count, const RunHooks& hooks,
+                                       const std::function<void()>& work) {
+  std::thread (*start)(std::function<void()>) =
+      hooks.start_thread != nullptr ? hooks.start_thread : start_std_thread;
+  std::vector<std::thread> threads;
+  threads.reserve(count);
+  const StopSignalsBlocked blocked;
+  for (size_t t = 0; t < count; ++t) {
+    try {
+      threads.push_back(start(work));
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the ones started do the work
+    }
+  }
+  return threads;
+}
+
+struct StreamState {
+  std::mutex mutex;                  // guards everything below but `input`
+  std::condition_variable ready;     // for the calling thread: a result is done, or the end
+  std::condition_variable room;      // for the workers: a slot is free, or the end
+  std::mutex input;                  // one take at a time, in input order
+  size_t window = 1;
+  size_t taken = 0;                  // items taken: sequence numbers 0 .. taken - 1
+  size_t delivered = 0;
+  bool input_ended = false;
+  bool stopped = false;
+  std::vector<char> done;            // per slot: computed, not yet delivered
+};
+
+// A worker takes a few items at a time when they are quick to compute, so
+// the locks are not taken once per tiny item, and one at a time when they
+// are slow, so no worker sits on a long queue while others have nothing.
+constexpr auto CHUNK_TIME = std::chrono::microseconds(200);
+constexpr size_t CHUNK_MOST = 32;
+
+void stream_worker(StreamState& s, OrderedStream& stream) {
+  size_t chunk = 1;
+  std::vector<size_t> slots;
+  slots.reserve(CHUNK_MOST);
+  for (;;) {
+    slots.clear();
+    {
+      std::lock_guard<std::mutex> in_order(s.input);
+      {
+        std::unique_lock<std::mutex> lock(s.mutex);
+        s.room.wait(lock, [&] {
+          return s.stopped || s.input_ended || s.taken < s.delivered + s.window;
+        });
+        if (s.stopped || s.input_ended) return;
+      }
+      for (;;) {
+        // Only the worker holding `input` changes `taken`.
+        const size_t slot = s.taken % s.window;
+        const bool took = stream.take(slot);
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!took) {
+          s.input_ended = true;
+          s.room.notify_all();
+          s.ready.notify_one();
+          break;
+        }
+        ++s.taken;
+        slots.push_back(slot);
+        if (slots.size() >= chunk || s.stopped || s.taken >= s.delivered + s.window ||
+            !stream.can_take_now()) {
+          break;
+        }
+      }
+    }
+    if (slots.empty()) return;
+    const auto start = std::chrono::steady_clock::now();
+    for (const size_t slot : slots) stream.compute(slot);
+    const auto spent = std::chrono::steady_clock::now() - start;
+    {
+      std::lock_guard<std::mutex> lock(s.mutex);
+      bool head = false;
+      for (const size_t slot : slots) {
+        s.done[slot] = 1;
+        head = head || slot == s.delivered % s.window;
+      }
+      // The calling thread waits only for the head of the line; it takes
+      // the results behind it as it goes.
+      if (head) s.ready.notify_one();
+    }
+    const auto each = spent / static_cast<int64_t>(slots.size());
+    chunk = each.count() <= 0 ? CHUNK_MOST
+                              : std::clamp<size_t>(static_cast<size_t>(CHUNK_TIME / each), 1,
+                                                   CHUNK_MOST);
+  }
+}
+
+// The calling thread alone: take, compute and deliver one item at a time.
+bool run_alone(const ParallelRun& run, size_t total, OrderedStream& stream) {
+  ProgressLine progress(run.label, total);
+  for (size_t n = 0;; ++n) {
+    if (run.hooks.poll != nullptr) run.hooks.poll();
+    progress.show(n);
+    if (!stream.take(0)) break;
+    stream.compute(0);
+    if (!stream.deliver(0) || !stream.flush()) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+void clear_progress_line() {
+  if (shown_progress_width == 0) return;
+  const std::string blank = "\r" + std::string(shown_progress_width, ' ') + "\r";
+  shown_progress_width = 0;
+  std::fputs(blank.c_str(), stderr);
+  std::fflush(stderr);
+}
 
 int default_jobs() {
   const unsigned cores = std::thread::hardware_concurrency();
   return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
-void parallel_for(size_t count, const ParallelRun& run, const std::function<void(size_t)>& body) {
-  std::atomic<size_t> next{0};
-  std::atomic<size_t> done{0};
-  std::mutex mutex;
-  std::condition_variable all_done;
-  size_t workers_left = 0;
+size_t stream_window(int jobs) { return static_cast<size_t>(std::max(jobs, 1)) * 32 + 64; }
 
-  auto work = [&] {
-    for (;;) {
-      const size_t i = next.fetch_add(1, std::memory_order_relaxed);
-      if (i >= count) break;
-      body(i);
-      done.fetch_add(1, std::memory_order_relaxed);
-    }
-    std::lock_guard<std::mutex> lock(mutex);
-    if (--workers_left == 0) all_done.notify_one();
-  };
+bool run_ordered_stream(const ParallelRun& run, size_t window, size_t total,
+                        OrderedStream& stream) {
+  StreamState s;
+  s.window = std::max<size_t>(window, 1);
+  s.done.assign(s.window, 0);
+  std::vector<std::thread> threads = start_workers(
+      static_cast<size_t>(std::max(run.jobs, 1)), run.hooks, [&] { stream_worker(s, stream); });
+  if (threads.empty()) return run_alone(run, total, stream);
 
-  const size_t thread_count =
-      std::min(count, static_cast<size_t>(std::max(run.jobs, 1)));
-  if (thread_count == 0) return;
-  workers_left = thread_count;
-  std::vector<std::thread> threads;
-  threads.reserve(thread_count);
-  for (size_t t = 0; t < thread_count; ++t) threads.emplace_back(work);
-
-  ProgressLine progress(run.label, count);
-  const auto start = std::chrono::steady_clock::now();
+  bool completed = true;
   {
-    std::unique_lock<std::mutex> lock(mutex);
-    while (!all_done.wait_for(lock, PROGRESS_PERIOD, [&] { return workers_left == 0; })) {
-      if (std::chrono::steady_clock::now() - start >= PROGRESS_DELAY) {
-        progress.show(done.load(std::memory_order_relaxed));
+    ProgressLine progress(run.label, total);
+    std::unique_lock<std::mutex> lock(s.mutex);
+    for (;;) {
+      const auto head_done = [&] {
+        return s.delivered < s.taken && s.done[s.delivered % s.window] != 0;
+      };
+      const auto finished = [&] { return s.input_ended && s.delivered == s.taken; };
+      s.ready.wait_for(lock, PROGRESS_PERIOD, [&] { return head_done() || finished(); });
+      if (run.hooks.poll != nullptr) {
+        lock.unlock();
+        run.hooks.poll();
+        lock.lock();
       }
+      bool delivered_any = false;
+      while (completed && head_done()) {
+        const size_t slot = s.delivered % s.window;
+        lock.unlock();
+        completed = stream.deliver(slot);
+        lock.lock();
+        s.done[slot] = 0;
+        ++s.delivered;
+        delivered_any = true;
+        // One slot more: one take more (takes come one at a time).
+        s.room.notify_one();
+      }
+      if (completed && delivered_any) {
+        lock.unlock();
+        completed = stream.flush();
+        lock.lock();
+      }
+      if (!completed || finished()) break;
+      const size_t delivered = s.delivered;
+      lock.unlock();
+      progress.show(delivered);
+      lock.lock();
     }
+    s.stopped = true;
+    s.room.notify_all();
   }
   for (std::thread& thread : threads) thread.join();
-  progress.clear();
+  return completed;
+}
+
+void parallel_for(size_t count, const ParallelRun& run, const std::function<void(size_t)>& body) {
+  // An ordered stream of indices whose delivery does nothing: each result
+  // is already in its caller's place.
+  class Indices : public OrderedStream {
+   public:
+    Indices(size_t count, size_t window, const std::function<void(size_t)>& body)
+        : count_(count), index_(window), body_(body) {}
+    bool take(size_t slot) override {
+      if (next_ == count_) return false;
+      index_[slot] = next_++;
+      return true;
+    }
+    void compute(size_t slot) override { body_(index_[slot]); }
+    bool deliver(size_t) override { return true; }
+
+   private:
+    size_t count_;
+    size_t next_ = 0;
+    std::vector<size_t> index_;
+    const std::function<void(size_t)>& body_;
+  };
+  if (count == 0) return;
+  const size_t window = stream_window(run.jobs);
+  Indices indices(count, window, body);
+  ParallelRun limited = run;
+  limited.jobs = static_cast<int>(std::min(count, static_cast<size_t>(std::max(run.jobs, 1))));
+  run_ordered_stream(limited, window, count, indices);
 }
 
 }  // namespace zamborix

@@ -1,10 +1,20 @@
 #include "cli/plot_svg.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "cli/numbers.h"
+#include "cli/streams.h"
+#include "cli/svg_text.h"
+#include "cli/user_text.h"
 
 namespace zamborix {
 
@@ -31,25 +41,7 @@ struct Series {
   int same_as = -1;  // the index of an earlier series with the same points
 };
 
-std::string number(double x, int decimals = 1) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.*f", decimals, x);
-  return text;
-}
-
-std::string escape(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string number(double x, int decimals = 1) { return svg_number(x, decimals); }
 
 // A tick label of a power of ten and its multiples: 0.02, 0.5, 3, 200.
 std::string erp_label(double kw) {
@@ -73,7 +65,11 @@ std::vector<Series> group_series(const std::vector<ErpAnswer>& searches) {
   std::vector<Series> series;
   for (const ErpAnswer& a : searches) {
     if (series.empty() || series.back().station_class != a.request.station_class) {
-      series.push_back({a.request.station_class, {}, {}, {}, -1});
+      series.push_back({.station_class = a.request.station_class,
+                        .haat_m = {},
+                        .erp_kw = {},
+                        .erp_found = {},
+                        .same_as = -1});
     }
     series.back().haat_m.push_back(static_cast<double>(a.request.haat_m));
     series.back().erp_kw.push_back(static_cast<double>(a.found.erp_kw));
@@ -115,17 +111,21 @@ std::string line(double x1, double y1, double x2, double y2, const std::string& 
 
 std::string text(double x, double y, const std::string& content, const std::string& style) {
   return "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" " + style + ">" +
-         escape(content) + "</text>\n";
+         svg_escaped(content) + "</text>\n";
 }
 
-}  // namespace
+// The axes' ranges: the HAAT axis from a tick at or below the first HAAT to
+// one at or above the last, in steps of 1, 2 or 5 times a power of ten; the
+// ERP axis a little beyond the data on the log scale.
+struct PlotLayout {
+  double haat_step;
+  double haat_low;
+  double haat_high;
+  double log_low;
+  double log_high;
+};
 
-PlotSummary write_erp_plot(const std::vector<ErpAnswer>& searches) {
-  PlotSummary summary;
-  const std::vector<Series> series = group_series(searches);
-  summary.classes = static_cast<int32_t>(series.size());
-  summary.points = static_cast<int32_t>(searches.size());
-
+PlotLayout plot_layout(const std::vector<Series>& series) {
   double haat_min = HUGE_VAL, haat_max = -HUGE_VAL, erp_min = HUGE_VAL, erp_max = -HUGE_VAL;
   for (const Series& s : series) {
     for (size_t i = 0; i < s.haat_m.size(); ++i) {
@@ -135,17 +135,42 @@ PlotSummary write_erp_plot(const std::vector<ErpAnswer>& searches) {
       erp_max = std::max(erp_max, s.erp_kw[i]);
     }
   }
-  // The HAAT axis from a tick at or below the first HAAT to one at or above
-  // the last; the ERP axis a little beyond the data on the log scale.
-  const double haat_step = nice_step(std::max(haat_max - haat_min, 1.0), 8.0);
-  const double haat_low = std::floor(haat_min / haat_step) * haat_step;
-  const double haat_high = std::max(std::ceil(haat_max / haat_step) * haat_step,
-                                    haat_low + haat_step);
-  const double log_low = std::log10(erp_min) - 0.08;
-  const double log_high = std::log10(erp_max) + 0.08;
-  const Canvas canvas(haat_low, haat_high, log_low, log_high);
+  PlotLayout layout;
+  layout.haat_step = nice_step(std::max(haat_max - haat_min, 1.0), 8.0);
+  layout.haat_low = std::floor(haat_min / layout.haat_step) * layout.haat_step;
+  layout.haat_high = std::max(std::ceil(haat_max / layout.haat_step) * layout.haat_step,
+                              layout.haat_low + layout.haat_step);
+  layout.log_low = std::log10(erp_min) - 0.08;
+  layout.log_high = std::log10(erp_max) + 0.08;
+  return layout;
+}
 
-  std::string& svg = summary.svg;
+// The colour of the i-th series.
+std::string colour_of(size_t i) { return PALETTE[i % std::size(PALETTE)]; }
+
+// The point of a series' greatest ERP (the first, if several are equal).
+size_t top_point(const Series& s) {
+  return static_cast<size_t>(std::max_element(s.erp_kw.begin(), s.erp_kw.end()) -
+                             s.erp_kw.begin());
+}
+
+// The stroke of a series' line: a repeat of an earlier series is thinner
+// and dashed, so both stay visible.
+std::string line_stroke(bool repeat) {
+  return std::string("\" stroke-width=\"") + (repeat ? "2" : "3") + "\"" +
+         (repeat ? " stroke-dasharray=\"6 6\"" : "");
+}
+
+// The rectangle of the plot area with the rest of its attributes.
+std::string plot_rect(const std::string& attributes) {
+  return "<rect x=\"" + number(PLOT_LEFT) + "\" y=\"" + number(PLOT_TOP) + "\" width=\"" +
+         number(PLOT_RIGHT - PLOT_LEFT) + "\" height=\"" + number(PLOT_BOTTOM - PLOT_TOP) + "\"" +
+         attributes + "/>";
+}
+
+// The picture's head: the svg element, the white page, the title lines and
+// the plot area's background.
+void write_head(std::string& svg) {
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(WIDTH, 0) +
          "\" height=\"" + number(HEIGHT, 0) + "\" viewBox=\"0 0 " + number(WIDTH, 0) + " " +
          number(HEIGHT, 0) + "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\">\n";
@@ -155,23 +180,23 @@ PlotSummary write_erp_plot(const std::vector<ErpAnswer>& searches) {
   svg += text(PLOT_LEFT, 58.0,
               "FM station classes of 47 CFR 73.211, channel 265; computed by ZAMBORIX",
               "font-size=\"13\" fill=\"#555\"");
-  svg += "<rect x=\"" + number(PLOT_LEFT) + "\" y=\"" + number(PLOT_TOP) + "\" width=\"" +
-         number(PLOT_RIGHT - PLOT_LEFT) + "\" height=\"" + number(PLOT_BOTTOM - PLOT_TOP) +
-         "\" fill=\"#fafafa\" stroke=\"none\"/>\n";
+  svg += plot_rect(" fill=\"#fafafa\" stroke=\"none\"") + "\n";
+}
 
-  // The grid: every multiple of a power of ten on the ERP axis (the decades
-  // darker, and labelled with 2 and 5 when the span leaves room), every
-  // step on the HAAT axis.
+// The grid and the axes: every multiple of a power of ten on the ERP axis
+// (the decades darker, and labelled with 2 and 5 when the span leaves
+// room), every step on the HAAT axis, the frame and the axis titles.
+void write_axes(std::string& svg, const PlotLayout& layout, const Canvas& canvas) {
   const std::string minor = "stroke=\"#e4e4e4\" stroke-width=\"1\"";
   const std::string major = "stroke=\"#c4c4c4\" stroke-width=\"1\"";
   const std::string tick_label = "font-size=\"13\" fill=\"#333\"";
-  const bool label_2_and_5 = log_high - log_low <= 5.0;
-  for (int decade = static_cast<int>(std::floor(log_low)); decade <= std::ceil(log_high);
-       ++decade) {
+  const bool label_2_and_5 = layout.log_high - layout.log_low <= 5.0;
+  for (int decade = static_cast<int>(std::floor(layout.log_low));
+       decade <= std::ceil(layout.log_high); ++decade) {
     for (int m = 1; m <= 9; ++m) {
       const double kw = m * std::pow(10.0, decade);
       const double log_kw = std::log10(kw);
-      if (log_kw < log_low || log_kw > log_high) continue;
+      if (log_kw < layout.log_low || log_kw > layout.log_high) continue;
       const double y = canvas.y(kw);
       svg += line(PLOT_LEFT, y, PLOT_RIGHT, y, m == 1 ? major : minor);
       if (m == 1 || (label_2_and_5 && (m == 2 || m == 5))) {
@@ -180,15 +205,14 @@ PlotSummary write_erp_plot(const std::vector<ErpAnswer>& searches) {
       }
     }
   }
-  for (double haat = haat_low; haat <= haat_high + haat_step / 2.0; haat += haat_step) {
+  const double step = layout.haat_step;
+  for (double haat = layout.haat_low; haat <= layout.haat_high + step / 2.0; haat += step) {
     const double x = canvas.x(haat);
     svg += line(x, PLOT_TOP, x, PLOT_BOTTOM, minor);
-    svg += text(x, PLOT_BOTTOM + 20.0, number(haat, haat_step < 1.0 ? 1 : 0),
+    svg += text(x, PLOT_BOTTOM + 20.0, number(haat, step < 1.0 ? 1 : 0),
                 tick_label + " text-anchor=\"middle\"");
   }
-  svg += "<rect x=\"" + number(PLOT_LEFT) + "\" y=\"" + number(PLOT_TOP) + "\" width=\"" +
-         number(PLOT_RIGHT - PLOT_LEFT) + "\" height=\"" + number(PLOT_BOTTOM - PLOT_TOP) +
-         "\" fill=\"none\" stroke=\"#555\" stroke-width=\"1.2\"/>\n";
+  svg += plot_rect(" fill=\"none\" stroke=\"#555\" stroke-width=\"1.2\"") + "\n";
   svg += text((PLOT_LEFT + PLOT_RIGHT) / 2.0, PLOT_BOTTOM + 50.0,
               "Antenna height above average terrain, HAAT (m)",
               "font-size=\"15\" fill=\"#222\" text-anchor=\"middle\"");
@@ -196,13 +220,13 @@ PlotSummary write_erp_plot(const std::vector<ErpAnswer>& searches) {
   svg += "<text x=\"26\" y=\"" + number(axis_middle) +
          "\" font-size=\"15\" fill=\"#222\" text-anchor=\"middle\" transform=\"rotate(-90 26 " +
          number(axis_middle) + ")\">Effective radiated power, ERP (kW, log scale)</text>\n";
+}
 
-  // The lines, clipped to the plot, then the mark at each class's greatest
-  // ERP. A class whose points are those of an earlier one is drawn dashed
-  // over it, so both stay visible.
-  svg += "<clipPath id=\"plot\"><rect x=\"" + number(PLOT_LEFT) + "\" y=\"" + number(PLOT_TOP) +
-         "\" width=\"" + number(PLOT_RIGHT - PLOT_LEFT) + "\" height=\"" +
-         number(PLOT_BOTTOM - PLOT_TOP) + "\"/></clipPath>\n";
+// The lines, clipped to the plot, then the mark at each class's greatest
+// ERP. A class whose points are those of an earlier one is drawn dashed
+// over it, so both stay visible.
+void write_series(std::string& svg, const std::vector<Series>& series, const Canvas& canvas) {
+  svg += "<clipPath id=\"plot\">" + plot_rect("") + "</clipPath>\n";
   svg += "<g clip-path=\"url(#plot)\" fill=\"none\" stroke-linejoin=\"round\" "
          "stroke-linecap=\"round\">\n";
   for (size_t i = 0; i < series.size(); ++i) {
@@ -212,24 +236,23 @@ PlotSummary write_erp_plot(const std::vector<ErpAnswer>& searches) {
       if (p > 0) points += ' ';
       points += number(canvas.x(s.haat_m[p])) + "," + number(canvas.y(s.erp_kw[p]));
     }
-    const bool repeat = s.same_as >= 0;
-    svg += "<polyline points=\"" + points + "\" stroke=\"" + PALETTE[i % std::size(PALETTE)] +
-           "\" stroke-width=\"" + (repeat ? "2" : "3") + "\"" +
-           (repeat ? " stroke-dasharray=\"6 6\"" : "") + "/>\n";
+    svg += "<polyline points=\"" + points + "\" stroke=\"" + colour_of(i) +
+           line_stroke(s.same_as >= 0) + "/>\n";
   }
   svg += "</g>\n";
   for (size_t i = 0; i < series.size(); ++i) {
     const Series& s = series[i];
-    const size_t top = static_cast<size_t>(
-        std::max_element(s.erp_kw.begin(), s.erp_kw.end()) - s.erp_kw.begin());
+    const size_t top = top_point(s);
     const double radius = s.same_as >= 0 ? 3.0 : 5.0;
     svg += "<circle cx=\"" + number(canvas.x(s.haat_m[top])) + "\" cy=\"" +
            number(canvas.y(s.erp_kw[top])) + "\" r=\"" + number(radius) + "\" fill=\"" +
-           PALETTE[i % std::size(PALETTE)] + "\" stroke=\"#ffffff\" stroke-width=\"1.5\"/>\n";
+           colour_of(i) + "\" stroke=\"#ffffff\" stroke-width=\"1.5\"/>\n";
   }
+}
 
-  // The legend: each class with its maximum ERP, and the greatest ERP
-  // found on its line (the dot) with its HAAT.
+// The legend: each class with its maximum ERP, and the greatest ERP found
+// on its line (the dot) with its HAAT; a repeat names the class it repeats.
+void write_legend(std::string& svg, const std::vector<Series>& series) {
   const std::string heading = "font-size=\"13\" font-weight=\"bold\" fill=\"#222\"";
   svg += text(LEGEND_LEFT, PLOT_TOP + 10.0, "Class, maximum ERP", heading);
   const double row_height =
@@ -238,19 +261,17 @@ PlotSummary write_erp_plot(const std::vector<ErpAnswer>& searches) {
   for (size_t i = 0; i < series.size(); ++i) {
     const Series& s = series[i];
     const double y = PLOT_TOP + 36.0 + static_cast<double>(i) * row_height;
-    const std::string colour = PALETTE[i % std::size(PALETTE)];
+    const std::string colour = colour_of(i);
     const bool repeat = s.same_as >= 0;
     svg += line(LEGEND_LEFT, y - 4.5, LEGEND_LEFT + 28.0, y - 4.5,
-                "stroke=\"" + colour + "\" stroke-width=\"" + (repeat ? "2" : "3") + "\"" +
-                    (repeat ? " stroke-dasharray=\"6 6\"" : ""));
+                "stroke=\"" + colour + line_stroke(repeat));
     svg += "<circle cx=\"" + number(LEGEND_LEFT + 14.0) + "\" cy=\"" + number(y - 4.5) +
            "\" r=\"4\" fill=\"" + colour + "\" stroke=\"#ffffff\" stroke-width=\"1.2\"/>\n";
     svg += text(LEGEND_LEFT + 36.0, y, s.station_class->name, heading);
     svg += text(LEGEND_LEFT + 110.0, y,
                 shortest_real(s.station_class->erp_max_kw) + " kW max",
                 "font-size=\"13\" fill=\"#222\"");
-    const size_t top = static_cast<size_t>(
-        std::max_element(s.erp_kw.begin(), s.erp_kw.end()) - s.erp_kw.begin());
+    const size_t top = top_point(s);
     std::string found = "\u25CF " + erp_printed(s.erp_found[top]) + " kW at " +
                         number(s.haat_m[top], s.haat_m[top] == std::floor(s.haat_m[top]) ? 0 : 1) +
                         " m";
@@ -261,8 +282,107 @@ PlotSummary write_erp_plot(const std::vector<ErpAnswer>& searches) {
   }
   svg += text(LEGEND_LEFT, PLOT_BOTTOM + 20.0, "\u25CF the greatest ERP on each line",
               "font-size=\"11.5\" fill=\"#666\"");
-  svg += "</svg>\n";
+}
+
+}  // namespace
+
+PlotSummary write_erp_plot(const std::vector<ErpAnswer>& searches) {
+  PlotSummary summary;
+  const std::vector<Series> series = group_series(searches);
+  summary.classes = static_cast<int32_t>(series.size());
+  summary.points = static_cast<int32_t>(searches.size());
+  const PlotLayout layout = plot_layout(series);
+  const Canvas canvas(layout.haat_low, layout.haat_high, layout.log_low, layout.log_high);
+  write_head(summary.svg);
+  write_axes(summary.svg, layout, canvas);
+  write_series(summary.svg, series, canvas);
+  write_legend(summary.svg, series);
+  summary.svg += "</svg>\n";
   return summary;
+}
+
+}  // namespace zamborix
+
+namespace zamborix {
+
+namespace {
+
+std::string output_rejected(const std::string& path, const std::string& problem,
+                            const char* allowed = "a file that can be written") {
+  return "--output \"" + printable_user_text(path) + "\": " + problem + "; allowed: " + allowed;
+}
+
+bool ends_with_svg(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string end = path.substr(path.size() - 4);
+  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return end == ".svg";
+}
+
+}  // namespace
+
+PlotFile::~PlotFile() {
+  if (fd_ != -1) close(fd_);
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+}
+
+std::string PlotFile::open(const std::string& path) {
+  path_ = path;
+  const size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (!ends_with_svg(name) || name.size() == 4) {
+    return output_rejected(path, "not a file name ending in .svg",
+                           "a file name ending in .svg, or - for standard output");
+  }
+  struct stat existing {};
+  if (stat(path.c_str(), &existing) == 0) {
+    if (!S_ISREG(existing.st_mode)) return output_rejected(path, "not a regular file");
+    if (access(path.c_str(), W_OK) != 0) {
+      return output_rejected(path, std::string("cannot be written (") + std::strerror(errno) + ")");
+    }
+  }
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  std::string pattern = (slash == std::string::npos ? "" : folder) + "." + name + ".XXXXXX";
+  fd_ = mkstemp(pattern.data());
+  if (fd_ == -1) {
+    return output_rejected(path, std::string("cannot be written (") + std::strerror(errno) + ")");
+  }
+  temporary_ = pattern;
+  // The new file keeps the old one's permissions, or gets those of a new
+  // file (0666 less the umask) rather than mkstemp's 0600.
+  mode_t mode = 0;
+  if (stat(path.c_str(), &existing) == 0) {
+    mode = existing.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  fchmod(fd_, mode);
+  return "";
+}
+
+std::string PlotFile::commit(const std::string& bytes) {
+  const std::string failed_to = "\"" + printable_user_text(path_) + "\"";
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = write(fd_, bytes.data() + sent, bytes.size() - sent);
+    if (n > 0) {
+      sent += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      const int error = n < 0 ? errno : EIO;
+      return write_failure(failed_to, error);  // the destructor removes the temporary file
+    }
+  }
+  if (fsync(fd_) != 0) return write_failure(failed_to, errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0) return write_failure(failed_to, errno);
+  if (rename(temporary_.c_str(), path_.c_str()) != 0) return write_failure(failed_to, errno);
+  temporary_.clear();
+  return "";
 }
 
 }  // namespace zamborix

@@ -48,14 +48,35 @@ struct HaatRequest {
   float erp_kw = 0.0f;
 };
 
+// The class of a station: the first class of the zone whose maximum
+// facilities the station does not exceed.
+enum class Zone : uint8_t { I, IA, II, PRVI };
+
+struct ClassRequest {
+  float erp_kw = 0.0f;
+  float haat_m = 0.0f;
+  Zone zone = Zone::I;
+};
+
 // One question with one answer: a command of its own or a line of a batch.
 using Request = std::variant<ErpRequest, ContourRequest, FieldRequest, HaatRequest>;
 
 // The ERP searches of a table or a plot, in output order (class order,
-// then HAAT).
+// then HAAT): each class with the HAATs it is searched at, so a table of a
+// million rows holds a float a row, and the searches are made as they are
+// asked for.
 struct TableRequest {
-  std::vector<ErpRequest> searches;
+  struct ClassRows {
+    const StationClass* station_class = nullptr;
+    std::vector<float> haats_m;  // increasing
+  };
+  std::vector<ClassRows> classes;
   int jobs = 1;
+
+  size_t size() const;
+  // Search i of the table: its class at its HAAT, the class distance, the
+  // class contour's field.
+  ErpRequest search(size_t i) const;
 };
 
 struct PlotRequest {
@@ -66,6 +87,9 @@ struct PlotRequest {
 struct BatchRequest {
   int jobs = 1;
 };
+
+// The zone's name as typed on the command line ("I", "IA", "II", "PRVI").
+const char* zone_name(Zone zone);
 
 // The name of a request's command ("erp", "contour", "field", "haat").
 const char* command_name(const Request& request);

@@ -3,6 +3,7 @@
 #include "console/runtime_errors.h"
 
 #include "console/device.h"
+#include "console/fixed_text.h"
 #include "console/text_screen.h"
 
 namespace zamborix {
@@ -19,38 +20,8 @@ void put_line_end() {
   console_output_byte(10);
 }
 
-// A fixed text buffer the reports are built in: no allocation at the end.
-class ReportText {
- public:
-  void add(const char* text) {
-    if (text == nullptr) return;
-    while (*text != '\0') add_byte(*text++);
-  }
-  void add_decimal(int value) {
-    char reversed[12];
-    int count = 0;
-    const bool negative = value < 0;
-    long magnitude = negative ? -static_cast<long>(value) : static_cast<long>(value);
-    do {
-      reversed[count++] = static_cast<char>('0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude > 0);
-    if (negative) add_byte('-');
-    while (count > 0) add_byte(reversed[--count]);
-  }
-  const char* text() const { return text_; }
-
- private:
-  void add_byte(char byte) {
-    if (length_ + 1 < static_cast<int>(sizeof text_)) text_[length_++] = byte;
-    text_[length_] = '\0';
-  }
-  char text_[200] = {};
-  int length_ = 0;
-};
-
 // The message of an error code, as it follows ">>>".
-void add_message(ReportText& report, int16_t code) {
+void add_message(FixedText& report, int16_t code) {
   const char* text = io_error_text(code);
   if (text != nullptr) {
     report.add(text);
@@ -68,14 +39,14 @@ void add_message(ReportText& report, int16_t code) {
 }
 
 void put_decimal(int value) {
-  ReportText digits;
+  FixedText digits;
   digits.add_decimal(value);
   put_text(digits.text());
 }
 
 // ">>>" and the message of an error code, with its line end.
 void put_message_line(int16_t code) {
-  ReportText line;
+  FixedText line;
   line.add(">>>");
   add_message(line, code);
   put_text(line.text());
@@ -85,7 +56,7 @@ void put_message_line(int16_t code) {
 // The report in one line for the device (a script reads it on stderr): the
 // message and the place, as the ">>>" lines show them.
 void tell_fatal_report(int16_t code, const char* place) {
-  ReportText notice;
+  FixedText notice;
   notice.add("runtime error: ");
   add_message(notice, code);
   notice.add(" in ");

@@ -37,7 +37,7 @@ void scroll_up() {
     }
   }
   for (int16_t column = 0; column < SCREEN_COLUMNS; ++column) {
-    screen_state.cell[LAST_ROW][column] = ScreenCell{BLANK, fill};
+    screen_state.cell[LAST_ROW][column] = ScreenCell{.character = BLANK, .attribute = fill};
   }
 }
 
@@ -59,7 +59,7 @@ void SET_CURSOR(int16_t column, int16_t row) {
 void CLEAR_SCREEN() {
   for (int16_t row = 0; row < SCREEN_ROWS; ++row) {
     for (int16_t column = 0; column < SCREEN_COLUMNS; ++column) {
-      screen_state.cell[row][column] = ScreenCell{BLANK, ATTRIBUTE_CLEARED};
+      screen_state.cell[row][column] = ScreenCell{.character = BLANK, .attribute = ATTRIBUTE_CLEARED};
     }
   }
 }

@@ -1,6 +1,6 @@
 #include "front/class_table.h"
 
-#include "console/record_input.h"
+#include "console/char_var.h"
 #include "console/record_output.h"
 #include "console/text_screen.h"
 #include "front/program_state.h"

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "console/char_var.h"
 #include "console/device.h"
+#include "console/fixed_text.h"
 #include "console/record_input.h"
 #include "console/record_output.h"
 #include "console/runtime_errors.h"
@@ -90,14 +92,14 @@ void show_command_line() {
 }
 
 // One entry line, asked again until the entry is not rejected; an empty
-// entry keeps the value as it was. The red cells cover the two bounds
-// (the lower one from column 16) and the six-cell answer field; the prompt
-// shows the bounds in the entry's format.
+// entry keeps the value as it was. The red cells on row 23 cover the two
+// bounds (the lower one from column 16) and the six-cell answer field; the
+// prompt shows the bounds in the entry's format.
 struct EntryLine {
-  int16_t lower_width;
-  int16_t upper_cell;  // first column
-  int16_t upper_width;
-  int16_t answer_cell;
+  int16_t lower_bound_cells;   // red cells from column 16
+  int16_t upper_bound_column;  // first red cell of the upper bound
+  int16_t upper_bound_cells;
+  int16_t answer_column;       // first of the six red cells of the answer
   // For the notice of a rejected entry: what is entered, its unit, and the
   // F fields that print the bounds as the prompt shows them.
   const char* quantity;
@@ -107,53 +109,23 @@ struct EntryLine {
   int16_t bound_decimals;
 };
 
-// The text of a rejection notice, built without allocation; a text that
-// does not fit is cut.
-class NoticeText {
- public:
-  void add(const char* text) {
-    while (*text != '\0') add_byte(*text++);
-  }
-  // A byte as a script can read it back: printable ASCII as itself, a quote
-  // or backslash behind a backslash, anything else as \xNN.
-  void add_quoted(uint8_t byte) {
-    static constexpr char HEX[] = "0123456789abcdef";
-    if (byte == '"' || byte == '\\') add_byte('\\');
-    if (byte >= 32 && byte < 127) {
-      add_byte(static_cast<char>(byte));
-      return;
-    }
-    add("\\x");
-    add_byte(HEX[byte >> 4]);
-    add_byte(HEX[byte & 15]);
-  }
-  // A bound the way the prompt prints it, without the blanks in front or a
-  // point with no decimals behind it ("600." is 600).
-  void add_bound(float bound, int16_t width, int16_t decimals) {
-    char field[16] = {};
-    if (width > 15) width = 15;
-    render_f(bound, width, decimals, field);
-    int16_t start = 0;
-    int16_t end = width;
-    while (start < end && field[start] == ' ') ++start;
-    if (end > start && field[end - 1] == '.') --end;
-    for (int16_t i = start; i < end; ++i) add_byte(field[i]);
-  }
-  const char* text() const { return text_; }
-
- private:
-  void add_byte(char byte) {
-    if (length_ + 1 < static_cast<int>(sizeof text_)) text_[length_++] = byte;
-    text_[length_] = '\0';
-  }
-  char text_[192] = {};
-  int length_ = 0;
-};
+// A bound the way the prompt prints it, without the blanks in front or a
+// point with no decimals behind it ("600." is 600).
+void add_bound(FixedText& notice, float bound, int16_t width, int16_t decimals) {
+  char field[16] = {};
+  if (width > 15) width = 15;
+  render_f(bound, width, decimals, field);
+  int16_t start = 0;
+  int16_t end = width;
+  while (start < end && field[start] == ' ') ++start;
+  if (end > start && field[end - 1] == '.') --end;
+  for (int16_t i = start; i < end; ++i) notice.add_char(field[i]);
+}
 
 // Tells the device why an entry was rejected, for a script that cannot see
 // the entry line come back: the characters the entry read and the reason.
 void tell_rejection(const EntryLine& line, const EntryRejection& why, float lower, float upper) {
-  NoticeText notice;
+  FixedText notice;
   notice.add("\"");
   for (int16_t i = 0; i < why.typed_length; ++i) notice.add_quoted(why.typed[i]);
   notice.add("\" rejected: ");
@@ -174,9 +146,9 @@ void tell_rejection(const EntryLine& line, const EntryRejection& why, float lowe
       notice.add("the ");
       notice.add(line.quantity);
       notice.add(" must be ");
-      notice.add_bound(lower, line.lower_field_width, line.bound_decimals);
+      add_bound(notice, lower, line.lower_field_width, line.bound_decimals);
       notice.add(" to ");
-      notice.add_bound(upper, line.upper_field_width, line.bound_decimals);
+      add_bound(notice, upper, line.upper_field_width, line.bound_decimals);
       notice.add(" ");
       notice.add(line.unit);
       break;
@@ -187,33 +159,49 @@ void tell_rejection(const EntryLine& line, const EntryRejection& why, float lowe
 void enter_value(const EntryLine& line, const char* prompt_format,
                  std::initializer_list<RecordValue> bounds, float& value, float lower,
                  float upper) {
-  int16_t status = 0;
-  do {
+  for (;;) {
     PAINT_COMMAND_ROWS();
-    PAINT_HILITE(16, 23, line.lower_width);
-    PAINT_HILITE(line.upper_cell, 23, line.upper_width);
-    PAINT_HILITE(line.answer_cell, 23, 6);
+    PAINT_HILITE(16, 23, line.lower_bound_cells);
+    PAINT_HILITE(line.upper_bound_column, 23, line.upper_bound_cells);
+    PAINT_HILITE(line.answer_column, 23, 6);
     SET_CURSOR(0, 23);
     WRITE_RECORD(prompt_format, bounds);
-    EntryRejection why;
-    ENTER_NUMBER(value, lower, upper, status, &why);
-    if (status > 0) tell_rejection(line, why, lower, upper);
-  } while (status > 0);
+    const EntryOutcome entry = ENTER_NUMBER(value, lower, upper);
+    if (entry.status != ENTRY_REJECTED) return;
+    tell_rejection(line, entry.rejection, lower, upper);
+  }
 }
 
 // The HAAT entry: from the class reference HAAT to 1600 m (the prompt has
 // 1600 as text; F5.0 prints it the same).
 void enter_haat() {
-  enter_value({5, 24, 4, 31, "HAAT", "m", 4, 5, 0}, "(1X,'Enter HAAT <M> <',1F4.0,' to 1600>: '$",
-              {HAAT_MIN}, HAAT, HAAT_MIN, HAAT_UPPER_BOUND);
+  constexpr EntryLine HAAT_LINE = {.lower_bound_cells = 5,
+                                   .upper_bound_column = 24,
+                                   .upper_bound_cells = 4,
+                                   .answer_column = 31,
+                                   .quantity = "HAAT",
+                                   .unit = "m",
+                                   .lower_field_width = 4,
+                                   .upper_field_width = 5,
+                                   .bound_decimals = 0};
+  enter_value(HAAT_LINE, "(1X,'Enter HAAT <M> <',1F4.0,' to 1600>: '$", {HAAT_MIN}, HAAT,
+              HAAT_MIN, HAAT_UPPER_BOUND);
 }
 
 // The distance entry: the bounds stay those of the class. The prompt says
 // <M>, as the original program's did, but the distance is in kilometres.
 void enter_distance() {
-  enter_value({5, 25, 5, 32, "distance", "km", 5, 5, 1},
-              "(1X,'Enter DIST <M> <',1F5.1,' to ',1F5.1,'>: '$", {DIST_MIN, DIST_MAX},
-              DIST_TARGET, DIST_MIN, DIST_MAX);
+  constexpr EntryLine DISTANCE_LINE = {.lower_bound_cells = 5,
+                                       .upper_bound_column = 25,
+                                       .upper_bound_cells = 5,
+                                       .answer_column = 32,
+                                       .quantity = "distance",
+                                       .unit = "km",
+                                       .lower_field_width = 5,
+                                       .upper_field_width = 5,
+                                       .bound_decimals = 1};
+  enter_value(DISTANCE_LINE, "(1X,'Enter DIST <M> <',1F5.1,' to ',1F5.1,'>: '$",
+              {DIST_MIN, DIST_MAX}, DIST_TARGET, DIST_MIN, DIST_MAX);
 }
 
 bool key_is(const char* upper, const char* lower) {

@@ -13,43 +13,11 @@ namespace {
 
 int32_t evaluations = 0;
 
+// The code's message from the one table of them (nothing for a code
+// outside 0-9).
 void write_status_message() {
-  // Every message is 58 characters, padded with blanks, so it covers the
-  // message before it; a code outside 0-9 writes nothing.
-  switch (STATUS) {
-    case 0:
-      WRITE_RECORD("(1X,'                                                          '$");
-      break;
-    case 1:
-      WRITE_RECORD("(1X,'** FREE SPACE EQUATION USED TO FIND REQUESTED ARGUMENT. **'$");
-      break;
-    case 2:
-      WRITE_RECORD("(1X,'** DISTANCE EXCEEDS GREATEST VALUE ON CURVES. **          '$");
-      break;
-    case 3:
-      WRITE_RECORD("(1X,'** INVALID CHANNEL NUMBER. **                             '$");
-      break;
-    case 4:
-      WRITE_RECORD("(1X,'** INVALID CURVE SELECTED. **                             '$");
-      break;
-    case 5:
-      WRITE_RECORD("(1X,'** INVALID SWITCH VALUE. **                               '$");
-      break;
-    case 6:
-      WRITE_RECORD("(1X,'** ERP LESS THAN OR EQUAL TO 0 KILOWATTS. **              '$");
-      break;
-    case 7:
-      WRITE_RECORD("(1X,'** HAAT LESS THAN 30 METERS, SET TO 30 METERS. **         '$");
-      break;
-    case 8:
-      WRITE_RECORD("(1X,'** HAAT EXCEEDS 1600 METERS, SET TO 1600 METERS. **       '$");
-      break;
-    case 9:
-      WRITE_RECORD("(1X,'** INVALID \"DISTANCE\" VALUE FOR SWITCH = 1. **            '$");
-      break;
-    default:
-      break;
-  }
+  const char* format = status_row_format(STATUS);
+  if (format != nullptr) WRITE_RECORD(format);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // status, in the records the original routines wrote.
 #pragma once
 
+#include <cstdint>
+
 #include "model/itplbv.h"
 #include "model/tvfmfs.h"
 
@@ -16,5 +18,16 @@ void write_interpolation_report(const InterpolationReport& report);
 // above. MATH_ERROR: the fatal math-function report, which ends the
 // program. NONE: nothing.
 void show_model_report(const ModelReport& report);
+
+// The status row's width: every message record writes this many
+// characters, so it covers the message before it.
+inline constexpr int32_t STATUS_ROW_MESSAGE_WIDTH = 58;
+
+// The record of the status row's message for a status code: the message
+// of STATUS_MESSAGES between "** " and " **", padded with blanks to
+// STATUS_ROW_MESSAGE_WIDTH (all blanks for status 0), as the format
+// "(1X,'...'$"; nullptr for a code outside 0-9. Made when the program is
+// compiled, from the model's table.
+const char* status_row_format(int16_t status);
 
 }  // namespace zamborix

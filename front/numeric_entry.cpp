@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "console/char_var.h"
 #include "console/record_input.h"
 #include "model/station_classes.h"
 
@@ -25,20 +26,18 @@ constexpr const char* PLACE_CONVERT = "ENTER_NUMBER, converting the typed entry 
 
 void reset_entry_buf() { ENTRY_BUF = make_charvar(12); }
 
-void ENTER_NUMBER(float& value, const float& lower, const float& upper, int16_t& status,
-                  EntryRejection* why) {
+EntryOutcome ENTER_NUMBER(float& value, float lower, float upper) {
   READ_RECORD("(1A10)", ENTRY_BUF, PLACE_READ);
   const int16_t typed = TEXT_LENGTH(ENTRY_BUF);
-  EntryRejection unused;
-  EntryRejection& rejection = why != nullptr ? *why : unused;
-  rejection = EntryRejection{};
+  EntryOutcome outcome;
+  EntryRejection& rejection = outcome.rejection;
   // Kept before the blanks become zeros and the point is set.
   for (int16_t i = 1; i <= typed && i <= FIELD_WIDTH; ++i) {
     rejection.typed[rejection.typed_length++] = static_cast<uint8_t>(CHAR_AT(ENTRY_BUF, i));
   }
   if (typed == 0) {
-    status = -1;
-    return;
+    outcome.status = ENTRY_EMPTY;
+    return outcome;
   }
 
   // Count points and digits over the whole field; CHAR_AT is 0 beyond the
@@ -56,8 +55,8 @@ void ENTER_NUMBER(float& value, const float& lower, const float& upper, int16_t&
   }
   if (digits == 0 || points > 1) {
     rejection.reason = digits == 0 ? EntryRejection::NO_DIGIT : EntryRejection::MORE_THAN_ONE_POINT;
-    status = 1;
-    return;
+    outcome.status = ENTRY_REJECTED;
+    return outcome;
   }
 
   // A whole number gets its point right behind the last digit: appended
@@ -68,20 +67,23 @@ void ENTER_NUMBER(float& value, const float& lower, const float& upper, int16_t&
   // Every typed character must be accepted; blanks become zeros. An
   // appended point lies behind `typed` and is not visited.
   for (int16_t i = 1; i <= typed; ++i) {
-    status = 1;
+    // A blank is turned into the digit zero first, which the comparisons
+    // that follow then accept.
+    bool char_accepted = false;
     for (int16_t k = 0; k < ACCEPTED_CHAR_COUNT; ++k) {
       if (CHAR_AT(ENTRY_BUF, i) == ACCEPTED_CHARS[k]) {
         if (k == BLANK_INDEX) {
           SET_CHAR_AT(ENTRY_BUF, i, ACCEPTED_CHARS[ZERO_INDEX]);
         } else {
-          status = 0;
+          char_accepted = true;
         }
       }
     }
-    if (status == 1) {
+    if (!char_accepted) {
       rejection.reason = EntryRejection::CHARACTER_NOT_ACCEPTED;
       rejection.character = static_cast<uint8_t>(CHAR_AT(ENTRY_BUF, i));
-      return;
+      outcome.status = ENTRY_REJECTED;
+      return outcome;
     }
   }
 
@@ -96,10 +98,12 @@ void ENTER_NUMBER(float& value, const float& lower, const float& upper, int16_t&
   const std::optional<float> accepted = within_bounds(x, lower, upper);
   if (!accepted) {
     rejection.reason = EntryRejection::OUTSIDE_BOUNDS;
-    status = 1;
-    return;
+    outcome.status = ENTRY_REJECTED;
+    return outcome;
   }
   value = *accepted;
+  outcome.status = ENTRY_ACCEPTED;
+  return outcome;
 }
 
 }  // namespace zamborix

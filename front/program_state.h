@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "console/record_input.h"
+#include "console/char_var.h"
 
 namespace zamborix {
 

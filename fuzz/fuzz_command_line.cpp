@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto format = static_cast<zamborix::OutputFormat>(data[0] % 3);
   const std::string input = first_lines(data + 1, size - 1, MOST_LINES);
 
-  const zamborix::BatchOutput batch = zamborix::run_batch(input, format, {1, "batch"});
+  const zamborix::BatchOutput batch = zamborix::run_batch(input, format, {1, "batch", {}});
   if (!batch.text.empty() && batch.text.back() != '\n') std::abort();
 
   const std::string line = input.substr(0, input.find('\n'));
@@ -62,6 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* slow : {"plot", "table", "batch"}) {
     for (const std::string& w : words) {
       if (w == slow) return 0;
+    }
+  }
+  // Terrain files are read from the disk: a fuzzed path could name any
+  // folder. The site options are read and checked all the same; without
+  // terrain paths they end in a usage error before any file is opened.
+  unsetenv("ZAMBORIX_TERRAIN");
+  // Likewise the files that coverage reads (a station list, a pattern)
+  // and the file it or plot writes.
+  for (const std::string& w : words) {
+    for (const char* file_option : {"--terrain", "--stations", "--pattern", "--output"}) {
+      if (w.starts_with(file_option)) return 0;
     }
   }
   const zamborix::CommandOutcome outcome = zamborix::run_command(words, [] { return std::string(); });

@@ -53,7 +53,7 @@ void enter_one_number() {
   g_status = 99;
   g_returned = false;
   zamborix::SET_CURSOR(g_entry.column, 23);
-  zamborix::ENTER_NUMBER(g_value, g_entry.lower, g_entry.upper, g_status);
+  g_status = zamborix::ENTER_NUMBER(g_value, g_entry.lower, g_entry.upper).status;
   g_returned = true;
   zamborix::end_program(zamborix::EXIT_NORMAL);
 }

@@ -11,8 +11,22 @@
 // evaluated, so every search ends with a positive ERP and a real
 // evaluation.
 //
-// Pure: it reads and writes nothing but its arguments, so any number of
-// threads may search at once.
+// Every search ends: a contour beyond the curves (status 2 with no
+// crossing, 0 km) counts as beyond any target, so an upward stage ends on
+// it and a downward one goes on; an upward stage ends where the last
+// stage's step no longer moves the float ERP (2048 kW and up); a downward
+// one ends at the smallest positive ERP. A target beyond 300 km is not
+// searched at all. At most about 2.2e7 evaluations for a start of
+// 10000 kW, far fewer in practice (about 2e5 for the slowest, a stall).
+// The verdict then says whether the ERP found is a true answer.
+//
+// The search keeps the interpolated samples of each distance window of its
+// HAAT (a DistanceSamples) and adds each trial's dBk to them, so a trial
+// costs a small part of a whole evaluation and gives the same result, bit
+// for bit.
+//
+// Pure: it reads and writes nothing but its arguments and its own working
+// storage, so any number of threads may search at once.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +42,24 @@ struct ErpSearchQuery {
   float field_dbu = 0.0f;    // the contour's field
 };
 
+// Whether the ERP found is a true answer at the search's resolution: at
+// least MINIMUM_ANSWER_ERP_KW, its contour read from the curves (or free
+// space) at or beyond the target, and the ERP one last step (0.0001 kW)
+// lower read inside it. Anything else says why no ERP can be given. A
+// math error (a field of some 770 dBu and more) ends the search as
+// STEPS_STALLED, with the report.
+enum class ErpSearchVerdict : uint8_t {
+  FOUND,               // a true answer
+  BEYOND_CURVES,       // the contour sought runs beyond the curves (300 km)
+  BELOW_MINIMUM_ERP,   // the ERP needed is below MINIMUM_ANSWER_ERP_KW
+  STEPS_STALLED,       // the float steps can no longer move the ERP
+};
+
+inline constexpr float MINIMUM_ANSWER_ERP_KW = 0.001f;
+
+// The verdict in words, "" for FOUND.
+const char* verdict_text(ErpSearchVerdict verdict);
+
 struct ErpSearchResult {
   float erp_kw = 0.0f;       // the ERP found
   float distance_km = 0.0f;  // the contour distance of the last evaluation
@@ -38,6 +70,7 @@ struct ErpSearchResult {
   // `report` then holds it, and erp_kw is the ERP of that evaluation.
   int32_t no_crossings = 0;
   ModelReport report;
+  ErpSearchVerdict verdict = ErpSearchVerdict::FOUND;
 };
 
 // The channel, evaluator switch and curve of every search.

@@ -20,14 +20,6 @@ namespace zamborix {
 
 namespace {
 
-// The polynomial in use: C[p][q] multiplies du^p * dv^q, du = u - XC,
-// dv = v - YC.
-struct CellPolynomial {
-  float XC;
-  float YC;
-  float C[4][4];
-};
-
 // The report of the first failed check; LX, LY and N are filled in by the
 // caller of these helpers.
 InterpolationReport failed(InterpolationFault fault, int16_t index = 0, float value = 0.0f) {
@@ -167,17 +159,18 @@ void evaluate_run(const float (&Q)[4], float XC, const float* U, float* W, int c
 
 inline uint32_t bits_of(float x) { return std::bit_cast<uint32_t>(x); }
 
-}  // namespace
-
-InterpolationReport ITPLBV(int16_t IU, int16_t LX, int16_t LY, const float* X, const float* Y,
-                           const float* Z, int16_t N,
-                           const float* U, const float* V, float* W) {
-  (void)IU;  // the caller shows the report on its own unit
-  InterpolationReport report = check_arguments(LX, LY, X, Y, N);
+InterpolationReport interpolate(int16_t LX, int16_t LY, const float* X, const float* Y,
+                                const float* Z, int16_t N, const float* U, const float* V,
+                                float* W, CellCache* cache) {
+  // A cache is only ever made a grid's that passed the checks, and the
+  // grid does not change while the cache holds it: its checks pass again.
+  const bool checked = cache != nullptr && N >= 1 && cache->holds(LX, LY, X, Y, Z);
+  InterpolationReport report = checked ? InterpolationReport{} : check_arguments(LX, LY, X, Y, N);
   report.LX = LX;
   report.LY = LY;
   report.N = N;
   if (report.fault != InterpolationFault::NONE) return report;
+  if (cache != nullptr && !cache->use(LX, LY, X, Y, Z)) cache = nullptr;
   // Working storage of this call: the frame of the last grid cell built
   // (base_frame), the virtual cell beyond a border formed from it (so that
   // base_frame stays the grid cell's own for the next cell), and the
@@ -185,6 +178,8 @@ InterpolationReport ITPLBV(int16_t IU, int16_t LX, int16_t LY, const float* X, c
   CellFrame base_frame;
   CellFrame virtual_frame;
   CellPolynomial polynomial;
+  // The polynomial in use: `polynomial`, or the cache's copy of it.
+  const CellPolynomial* P = &polynomial;
   // Cell indices run to LX+1, so they are kept in int: LX may be 32767.
   const int lx = LX;
   const int ly = LY;
@@ -221,25 +216,29 @@ InterpolationReport ITPLBV(int16_t IU, int16_t LX, int16_t LY, const float* X, c
       if (IX != IXPREV || IY != IYPREV) {
         IXPREV = IX;
         IYPREV = IY;
-        const int i = IX < 2 ? 2 : (IX > lx ? lx : IX);
-        const int j = IY < 2 ? 2 : (IY > ly ? ly : IY);
-        // A virtual cell and the border cell it lies beyond share one grid
-        // frame, and a sweep to the right meets the cells of a row in turn.
-        if (i != base_i || j != base_j) {
-          if (j == base_j && i == base_i + 1) {
-            slide_frame_right(base_frame, X, Z, lx, ly, i, j);
-          } else {
-            build_frame(base_frame, X, Y, Z, lx, ly, i, j);
+        P = cache != nullptr ? cache->find(IX, IY) : nullptr;
+        if (P == nullptr) {
+          const int i = IX < 2 ? 2 : (IX > lx ? lx : IX);
+          const int j = IY < 2 ? 2 : (IY > ly ? ly : IY);
+          // A virtual cell and the border cell it lies beyond share one grid
+          // frame, and a sweep to the right meets the cells of a row in turn.
+          if (i != base_i || j != base_j) {
+            if (j == base_j && i == base_i + 1) {
+              slide_frame_right(base_frame, X, Z, lx, ly, i, j);
+            } else {
+              build_frame(base_frame, X, Y, Z, lx, ly, i, j);
+            }
+            base_i = i;
+            base_j = j;
           }
-          base_i = i;
-          base_j = j;
-        }
-        if (IX == 1 || IX == lx + 1 || IY == 1 || IY == ly + 1) {
-          copy_for_extension(base_frame, virtual_frame);
-          extrapolate_frame(virtual_frame, IX, IY, lx, ly, X, Y, Z, j);
-          form_coefficients(virtual_frame, polynomial);
-        } else {
-          form_coefficients(base_frame, polynomial);
+          if (IX == 1 || IX == lx + 1 || IY == 1 || IY == ly + 1) {
+            copy_for_extension(base_frame, virtual_frame);
+            extrapolate_frame(virtual_frame, IX, IY, lx, ly, X, Y, Z, j);
+            form_coefficients(virtual_frame, polynomial);
+          } else {
+            form_coefficients(base_frame, polynomial);
+          }
+          P = cache != nullptr ? cache->keep(IX, IY, polynomial) : &polynomial;
         }
         cell_range(X, lx, IX, xlo, xhi);
         cell_range(Y, ly, IY, ylo, yhi);
@@ -247,7 +246,7 @@ InterpolationReport ITPLBV(int16_t IU, int16_t LX, int16_t LY, const float* X, c
       }
     }
     if (!q_valid || bits_of(v) != q_height) {
-      height_terms(polynomial, v, Q);
+      height_terms(*P, v, Q);
       q_height = bits_of(v);
       q_valid = true;
     }
@@ -255,10 +254,38 @@ InterpolationReport ITPLBV(int16_t IU, int16_t LX, int16_t LY, const float* X, c
     // the whole run evaluated in one plain loop.
     int end = k + 1;
     while (end < n && U[end] >= xlo && U[end] < xhi && bits_of(V[end]) == q_height) ++end;
-    evaluate_run(Q, polynomial.XC, U + k, W + k, end - k);
+    evaluate_run(Q, P->XC, U + k, W + k, end - k);
     k = end;
   }
   return report;
+}
+
+}  // namespace
+
+bool CellCache::use(int LX, int LY, const float* X, const float* Y, const float* Z) {
+  if (LX + 1 > MOST_CELLS_X || LY + 1 > MOST_CELLS_Y) return false;
+  if (LX == LX_ && LY == LY_ && X == X_ && Y == Y_ && Z == Z_) return true;
+  for (bool& known : known_) known = false;
+  LX_ = LX;
+  LY_ = LY;
+  X_ = X;
+  Y_ = Y;
+  Z_ = Z;
+  return true;
+}
+
+InterpolationReport ITPLBV(int16_t IU, int16_t LX, int16_t LY, const float* X, const float* Y,
+                           const float* Z, int16_t N,
+                           const float* U, const float* V, float* W) {
+  (void)IU;  // the caller shows the report on its own unit
+  return interpolate(LX, LY, X, Y, Z, N, U, V, W, nullptr);
+}
+
+InterpolationReport ITPLBV(int16_t IU, int16_t LX, int16_t LY, const float* X, const float* Y,
+                           const float* Z, int16_t N, const float* U, const float* V, float* W,
+                           CellCache& cache) {
+  (void)IU;
+  return interpolate(LX, LY, X, Y, Z, N, U, V, W, &cache);
 }
 
 }  // namespace zamborix

@@ -69,4 +69,57 @@ InterpolationReport ITPLBV(int16_t IU, int16_t LX, int16_t LY, const float* X, c
                            const float* Z, int16_t N,
                            const float* U, const float* V, float* W);
 
+// The polynomial of one (possibly virtual) cell: C[p][q] multiplies
+// du^p * dv^q, du = u - XC, dv = v - YC.
+struct CellPolynomial {
+  float XC;
+  float YC;
+  float C[4][4];
+};
+
+// The cell polynomials of one grid, kept by a caller across ITPLBV calls:
+// a cell's polynomial depends on the grid and the cell alone, so a cell
+// met again is not built again. About half of a call's work is building
+// cells. It serves grids of up to 30 x 13 lines (the curve grids); a
+// larger one is interpolated without it. The grid's values must not
+// change while the cache holds it (the curve grids never do); a call with
+// another grid empties it.
+class CellCache {
+ public:
+  static constexpr int MOST_CELLS_X = 31;  // cells 1..LX+1 for LX up to 30
+  static constexpr int MOST_CELLS_Y = 14;
+
+  // Makes the cache the grid's, emptied if it held another; false when the
+  // grid is too large for it.
+  bool use(int LX, int LY, const float* X, const float* Y, const float* Z);
+  // Whether the cache is this grid's (which then passed ITPLBV's checks).
+  bool holds(int LX, int LY, const float* X, const float* Y, const float* Z) const {
+    return LX == LX_ && LY == LY_ && X == X_ && Y == Y_ && Z == Z_;
+  }
+  const CellPolynomial* find(int IX, int IY) const {
+    const int at = (IX - 1) + (IY - 1) * MOST_CELLS_X;
+    return known_[at] ? &cells_[at] : nullptr;
+  }
+  const CellPolynomial* keep(int IX, int IY, const CellPolynomial& P) {
+    const int at = (IX - 1) + (IY - 1) * MOST_CELLS_X;
+    cells_[at] = P;
+    known_[at] = true;
+    return &cells_[at];
+  }
+
+ private:
+  int LX_ = 0;
+  int LY_ = 0;
+  const float* X_ = nullptr;
+  const float* Y_ = nullptr;
+  const float* Z_ = nullptr;
+  bool known_[MOST_CELLS_X * MOST_CELLS_Y] = {};
+  CellPolynomial cells_[MOST_CELLS_X * MOST_CELLS_Y];
+};
+
+// ITPLBV with the caller's cell cache: the same results, bit for bit.
+InterpolationReport ITPLBV(int16_t IU, int16_t LX, int16_t LY, const float* X, const float* Y,
+                           const float* Z, int16_t N, const float* U, const float* V, float* W,
+                           CellCache& cache);
+
 }  // namespace zamborix

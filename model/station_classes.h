@@ -11,6 +11,8 @@
 #include <optional>
 #include <string_view>
 
+#include "model/tvfmfs.h"
+
 namespace zamborix {
 
 struct StationClass {
@@ -30,8 +32,8 @@ extern const StationClass STATION_CLASSES[STATION_CLASS_COUNT];
 // The class of a command-line name, compared without regard to case.
 const StationClass* find_station_class(std::string_view name);
 
-// The upper bound of an entered HAAT, m, for every class.
-inline constexpr float HAAT_UPPER_BOUND = 1600.0f;
+// The upper bound of an entered HAAT, m, for every class: the curves' own.
+inline constexpr float HAAT_UPPER_BOUND = CURVES_HAAT_HIGHEST_M;
 // The field of the class contour, dBu.
 inline constexpr float CONTOUR_FIELD = 60.0f;
 

@@ -5,25 +5,19 @@
 // 1000) are float literals.
 #include "model/tvfmfs.h"
 
-#include "console/math_functions.h"
 #include "model/curve_tables.h"
+#include "model/float_math.h"
 #include "model/itplbv.h"
+#include "model/window_samples.h"
 
 namespace zamborix {
 
 namespace {
 
-constexpr int SWEEP_POINTS = 201;        // samples of one distance window
-constexpr float SWEEP_STEP_KM = 0.5f;    // spacing of the samples
-constexpr float WINDOW_SHIFT_KM = 100.0f;
-// Samples formed at a time while looking for the crossing: a block costs a
-// fresh cell build, a sample past the crossing costs its evaluation.
-constexpr int SCAN_BLOCK = 64;
+constexpr int SWEEP_POINTS = WINDOW_POINTS;
 constexpr float FREE_SPACE_LIMIT_KM = 1.5f;
 constexpr float F5050_FROM_KM = 1.5f;    // first sample of an F(50,50) sweep
 constexpr float F5010_FROM_KM = 15.0f;   // F(50,10) from here on (and its first sample)
-constexpr float F5050_LAST_KM = 300.0f;  // the curves' greatest distance
-constexpr float F5010_LAST_KM = 500.0f;
 
 const char* const PLACE_FREE_SPACE_FIELD = "TVFMFS, free-space field";
 const char* const PLACE_FREE_SPACE_DISTANCE = "TVFMFS, free-space distance";
@@ -103,8 +97,8 @@ void field_at_distance(ChannelGroup group, Curve curve, float dbk, float haat,
     r.status = EvaluatorStatus::FREE_SPACE;
     return;
   }
-  if ((curve == Curve::F50_50 && DISTANCE > F5050_LAST_KM) ||
-      (curve == Curve::F50_10 && DISTANCE > F5010_LAST_KM)) {
+  if ((curve == Curve::F50_50 && DISTANCE > CURVES_F5050_LAST_KM) ||
+      (curve == Curve::F50_10 && DISTANCE > CURVES_F5010_LAST_KM)) {
     r.status = EvaluatorStatus::BEYOND_CURVES;
   }
   Sweep s;
@@ -119,24 +113,29 @@ void field_at_distance(ChannelGroup group, Curve curve, float dbk, float haat,
 }
 
 void distance_to_field(ChannelGroup group, Curve curve, float ERP, float dbk, float haat,
-                       float FIELD, FieldResult& r) {
-  Sweep s;
+                       float FIELD, DistanceSamples& samples, FieldResult& r) {
+  samples.use(group, haat);
   Curve c = curve;
-  for (int k = 0; k < SWEEP_POINTS; ++k) s.V[k] = haat;
   for (;;) {  // once per curve in use: at most twice, F(50,10) then F(50,50)
     const float origin = c == Curve::F50_50 ? F5050_FROM_KM : F5010_FROM_KM;
-    const float limit = c == Curve::F50_50 ? F5050_LAST_KM : F5010_LAST_KM;
-    for (int k = 0; k < SWEEP_POINTS; ++k) {
-      s.U[k] = origin + (static_cast<float>(k) * SWEEP_STEP_KM);
-    }
-    const GridInUse grid = grid_of(group, c);
-    for (;;) {  // once per window; U(1) grows by 100 km each time
+    const float limit = c == Curve::F50_50 ? CURVES_F5050_LAST_KM : CURVES_F5010_LAST_KM;
+    // Only LOWVHF_FM_F5050 is the FCC's own grid in full.
+    const bool reconstructed = group != LOW_VHF_FM || c == Curve::F50_10;
+    for (int n = 0;; ++n) {  // once per window; its first distance grows by 100 km each time
       // The decision reads W(1), then W(201), then the samples in order up
-      // to the first crossing, and nothing beyond it; only those samples are
-      // formed. ITPLBV gives each point the same value whichever points
-      // share its call, so this changes no result.
-      form_samples(s, grid, 0, 1, dbk, r.report);
-      if (FIELD >= s.W[0]) {
+      // to the first crossing, and nothing beyond it; W(k) is the curve's
+      // sample plus dBk.
+      WindowSamples& w = samples.window(c == Curve::F50_10, n);
+      if (!w.started()) {
+        const GridInUse grid = grid_of(group, c);
+        w.start({grid.LX, grid.X, grid.Z}, origin, n, haat, samples.keeps_whole_windows(),
+                samples.cells(c == Curve::F50_10));
+      }
+      if (w.checked().fault != InterpolationFault::NONE && r.report.fault == ModelFault::NONE) {
+        r.report.fault = ModelFault::INTERPOLATION;
+        r.report.interpolation = w.checked();
+      }
+      if (FIELD >= w.value(0) + dbk) {
         if (c == Curve::F50_10) break;  // start again on the F(50,50) curves
         const MathResult power = checked_real_power(10.0f, FIELD / 20.0f);
         if (math_failed(power, PLACE_FREE_SPACE_FIELD, r.report)) return;
@@ -148,35 +147,27 @@ void distance_to_field(ChannelGroup group, Curve curve, float ERP, float dbk, fl
         r.estimate = false;
         return;
       }
-      form_samples(s, grid, SWEEP_POINTS - 1, 1, dbk, r.report);
-      if (FIELD < s.W[SWEEP_POINTS - 1]) {
-        for (int k = 0; k < SWEEP_POINTS; ++k) s.U[k] = s.U[k] + WINDOW_SHIFT_KM;
-        if (s.U[0] < limit) continue;
+      if (FIELD < w.value(SWEEP_POINTS - 1) + dbk) {
+        if (w.distance_km(0) + WINDOW_SHIFT_KM < limit) continue;
         r.status = EvaluatorStatus::BEYOND_CURVES;
         r.distance_km = 0.0f;
-        r.estimate = grid.reconstructed;
+        r.estimate = reconstructed;
         return;
       }
-      int formed = 1;  // samples 0 .. formed-1 (and the last) are formed
-      for (int k = 1; k < SWEEP_POINTS; ++k) {
-        if (k == formed && k < SWEEP_POINTS - 1) {
-          const int rest = (SWEEP_POINTS - 1) - k;
-          const int count = rest < SCAN_BLOCK ? rest : SCAN_BLOCK;
-          form_samples(s, grid, k, count, dbk, r.report);
-          formed = k + count;
-        }
-        if (s.W[k - 1] >= FIELD && FIELD > s.W[k]) {
-          r.distance_km = (((FIELD - s.W[k - 1]) / (s.W[k] - s.W[k - 1])) *
-                           (s.U[k] - s.U[k - 1])) +
-                          s.U[k - 1];
-          if (r.distance_km > limit) r.status = EvaluatorStatus::BEYOND_CURVES;
-          r.estimate = grid.reconstructed;
-          return;
-        }
+      float below;
+      float above;
+      const int k = w.crossing(FIELD, dbk, below, above);
+      if (k == NO_CROSSING_INDEX) {
+        // Only a field equal to the last sample with no sample below it (or
+        // a NaN field or HAAT) gets here.
+        if (r.report.fault == ModelFault::NONE) r.report.fault = ModelFault::NO_CROSSING;
+        return;
       }
-      // Only a field equal to the last sample with no sample below it (or a
-      // NaN field or HAAT) gets here.
-      if (r.report.fault == ModelFault::NONE) r.report.fault = ModelFault::NO_CROSSING;
+      r.distance_km = (((FIELD - below) / (above - below)) *
+                       (w.distance_km(k) - w.distance_km(k - 1))) +
+                      w.distance_km(k - 1);
+      if (r.distance_km > limit) r.status = EvaluatorStatus::BEYOND_CURVES;
+      r.estimate = reconstructed;
       return;
     }
     c = Curve::F50_50;
@@ -188,22 +179,16 @@ void distance_to_field(ChannelGroup group, Curve curve, float ERP, float dbk, fl
 bool is_curve_channel(int16_t channel) { return group_of(channel) != NO_GROUP; }
 
 const char* status_text(EvaluatorStatus status) {
-  switch (status) {
-    case EvaluatorStatus::FROM_CURVES: return "";
-    case EvaluatorStatus::FREE_SPACE: return "FREE SPACE EQUATION USED TO FIND REQUESTED ARGUMENT.";
-    case EvaluatorStatus::BEYOND_CURVES: return "DISTANCE EXCEEDS GREATEST VALUE ON CURVES.";
-    case EvaluatorStatus::INVALID_CHANNEL: return "INVALID CHANNEL NUMBER.";
-    case EvaluatorStatus::INVALID_CURVE: return "INVALID CURVE SELECTED.";
-    case EvaluatorStatus::INVALID_SWITCH: return "INVALID SWITCH VALUE.";
-    case EvaluatorStatus::ERP_NOT_POSITIVE: return "ERP LESS THAN OR EQUAL TO 0 KILOWATTS.";
-    case EvaluatorStatus::HAAT_RAISED_TO_30: return "HAAT LESS THAN 30 METERS, SET TO 30 METERS.";
-    case EvaluatorStatus::HAAT_LOWERED_TO_1600: return "HAAT EXCEEDS 1600 METERS, SET TO 1600 METERS.";
-    case EvaluatorStatus::INVALID_DISTANCE: return "INVALID \"DISTANCE\" VALUE FOR SWITCH = 1.";
-  }
-  return "";
+  const auto code = static_cast<int16_t>(status);
+  return code >= 0 && code < STATUS_COUNT ? STATUS_MESSAGES[code] : "";
 }
 
 FieldResult evaluate_field(const FieldQuery& query) {
+  DistanceSamples samples(false);
+  return evaluate_field(query, samples);
+}
+
+FieldResult evaluate_field(const FieldQuery& query, DistanceSamples& samples) {
   FieldResult r;
   r.field_dbu = query.field_dbu;
   r.distance_km = query.distance_km;
@@ -247,7 +232,7 @@ FieldResult evaluate_field(const FieldQuery& query) {
   if (query.mode == EvaluatorSwitch::FIELD_AT_DISTANCE) {
     field_at_distance(group, query.curve, dbk, haat, r, query.distance_km);
   } else {
-    distance_to_field(group, query.curve, query.erp_kw, dbk, haat, query.field_dbu, r);
+    distance_to_field(group, query.curve, query.erp_kw, dbk, haat, query.field_dbu, samples, r);
   }
   return r;
 }

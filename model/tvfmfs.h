@@ -10,11 +10,14 @@
 // VHF and FM), 7-13 (high VHF), 14-83 (UHF).
 //
 // Two faces of one computation:
-// - evaluate_field: a query in, a result out, for any caller.
+// - evaluate_field: a query in, a result out, for any caller; a caller
+//   that asks many distances at one HAAT (the ERP search) may pass its own
+//   DistanceSamples, so that each window is interpolated once.
 // - TVFMFS: the original call with its eight reference arguments, a thin
 //   wrapper over evaluate_field that the screen path uses.
-// Both are pure: no state survives a call and nothing is shared, so any
-// number of threads may call them at once. The curve grids are read in
+// Both are pure: no state survives a call (but in the DistanceSamples a
+// caller passes, which is its own) and nothing is shared, so any number of
+// threads may call them at once. The curve grids are read in
 // place and never written. Nothing is written anywhere: what the original
 // routine wrote on the console (its logic-error message) and the math
 // errors that ended it come back as a ModelReport, and the caller shows
@@ -47,6 +50,7 @@
 #include <cstdint>
 
 #include "model/itplbv.h"
+#include "model/window_samples.h"
 
 namespace zamborix {
 
@@ -78,13 +82,37 @@ enum class EvaluatorStatus : int16_t {
 inline constexpr float CURVES_HAAT_LOWEST_M = 30.0f;
 inline constexpr float CURVES_HAAT_HIGHEST_M = 1600.0f;
 
+// The curves' greatest distance, km: beyond it a result is status 2.
+inline constexpr float CURVES_F5050_LAST_KM = 300.0f;
+inline constexpr float CURVES_F5010_LAST_KM = 500.0f;
+inline constexpr float curves_last_km(Curve curve) {
+  return curve == Curve::F50_10 ? CURVES_F5010_LAST_KM : CURVES_F5050_LAST_KM;
+}
+
 // A channel of one of the curves' channel groups (2-6 and 200-300, 7-13,
 // 14-83); any other gets status 3.
 bool is_curve_channel(int16_t channel);
 
-// The status message without its asterisks and padding ("FREE SPACE
-// EQUATION USED TO FIND REQUESTED ARGUMENT."), "" for status 0 and for a
-// code outside 0-9.
+// The ten status messages by code, without the screen's asterisks and
+// padding: the one table of them. The evaluator's status_text, the screen's
+// status row (front/model_reports) and every command-line output take them
+// from here. Status 0 has none.
+inline constexpr int16_t STATUS_COUNT = 10;
+inline constexpr const char* STATUS_MESSAGES[STATUS_COUNT] = {
+    "",
+    "FREE SPACE EQUATION USED TO FIND REQUESTED ARGUMENT.",
+    "DISTANCE EXCEEDS GREATEST VALUE ON CURVES.",
+    "INVALID CHANNEL NUMBER.",
+    "INVALID CURVE SELECTED.",
+    "INVALID SWITCH VALUE.",
+    "ERP LESS THAN OR EQUAL TO 0 KILOWATTS.",
+    "HAAT LESS THAN 30 METERS, SET TO 30 METERS.",
+    "HAAT EXCEEDS 1600 METERS, SET TO 1600 METERS.",
+    "INVALID \"DISTANCE\" VALUE FOR SWITCH = 1.",
+};
+
+// The status message of STATUS_MESSAGES ("FREE SPACE EQUATION USED TO FIND
+// REQUESTED ARGUMENT."), "" for status 0 and for a code outside 0-9.
 const char* status_text(EvaluatorStatus status);
 
 // What the model has to tell besides its status. NO_CROSSING is the
@@ -125,6 +153,12 @@ struct FieldResult {
 };
 
 FieldResult evaluate_field(const FieldQuery& query);
+
+// The same evaluation, reading the distance windows from `samples`, which
+// the caller keeps across its evaluations: a window already formed there
+// for this channel group, curve and HAAT is not formed again. The result is
+// the one above, bit for bit, whatever `samples` held before.
+FieldResult evaluate_field(const FieldQuery& query, DistanceSamples& samples);
 
 ModelReport TVFMFS(const float& ERP, const float& HAAT, const int16_t& CHANNEL, float& FIELD,
                    float& DISTANCE, const int16_t& SWITCH, const int16_t& CURVE,

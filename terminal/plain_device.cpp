@@ -80,8 +80,9 @@ int PlainDevice::write_screen(bool final_after_stop) {
       output_done_ = true;  // the rest of this screen would only be half a screen
       return stop;
     }
-    pollfd waits[2] = {{output_fd_, POLLOUT, 0},
-                       {final_after_stop ? -1 : stop_signal_wake_fd(), POLLIN, 0}};
+    pollfd waits[2] = {
+        {.fd = output_fd_, .events = POLLOUT, .revents = 0},
+        {.fd = final_after_stop ? -1 : stop_signal_wake_fd(), .events = POLLIN, .revents = 0}};
     const int ready = poll(waits, 2, final_after_stop ? FINAL_SCREEN_WAIT_MS : -1);
     if (ready == 0) {
       output_done_ = true;
@@ -113,7 +114,8 @@ int PlainDevice::next_byte() {
     if (stop != 0) end_program(stop);
     // Wait for the input or a stop signal. A failing poll() falls through to
     // the read, which then says what is wrong with the input.
-    pollfd waits[2] = {{input_fd_, POLLIN, 0}, {stop_signal_wake_fd(), POLLIN, 0}};
+    pollfd waits[2] = {{.fd = input_fd_, .events = POLLIN, .revents = 0},
+                       {.fd = stop_signal_wake_fd(), .events = POLLIN, .revents = 0}};
     const int ready = poll(waits, 2, -1);
     if (ready < 0 && errno == EINTR) continue;
     if (ready > 0 && waits[0].revents == 0) continue;  // woken by a signal
@@ -125,7 +127,15 @@ int PlainDevice::next_byte() {
       continue;  // the loop looks at the record, then waits again
     } else {
       // End of file, or an input that can no longer be read: either way no
-      // key will ever come, and the program must be told so, not hang.
+      // key will ever come, and the program must be told so, not hang. A
+      // read error (a closed standard input, a folder) is said first, so
+      // that the end of input that follows is not taken for an empty script.
+      if (got < 0) {
+        const int length = std::snprintf(message_line, sizeof message_line,
+                                         "zamborix: cannot read standard input: %s\n",
+                                         std::strerror(errno));
+        write_message(error_fd_, message_line, clipped(length));
+      }
       at_end_of_input_ = true;
     }
   }

@@ -2,7 +2,10 @@
 // standard output is not a terminal (a pipe, a file, a script):
 //   keys:     the bytes of the input, one per read_key(); a newline is Enter
 //             (13), and CR LF counts as one Enter; end of file is
-//             KEY_END_OF_INPUT, on every call from then on.
+//             KEY_END_OF_INPUT, on every call from then on. An input that
+//             cannot be read (closed, a folder) ends the same way, after
+//             one line on the error output naming the error:
+//             "zamborix: cannot read standard input: <error>".
 //   present(): the screen as exactly 25 lines of text on the output, each
 //             row's cells as their code page 437 glyphs in UTF-8, trailing
 //             blanks removed, no escape codes.

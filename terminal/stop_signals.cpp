@@ -26,16 +26,31 @@ void record_stop_signal(int signal_number) {
   }
 }
 
+// A descriptor of the pipe moved to a number above 2, so that it never
+// stands in for a standard descriptor that was closed at start (the device
+// would then wait on its own pipe for keys, or write its screens into it).
+// -1 when it cannot be moved; the descriptor given is closed either way.
+int above_standard_descriptors(int fd) {
+  if (fd > STDERR_FILENO) return fd;
+  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  close(fd);
+  return moved;
+}
+
 void open_wake_pipe() {
   if (wake_read >= 0) return;
   int ends[2];
-  if (pipe(ends) != 0) return;  // without it the devices still poll the record
-  for (int fd : ends) {
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;  // the devices still poll the record
+  const int read_end = above_standard_descriptors(ends[0]);
+  const int write_end = above_standard_descriptors(ends[1]);
+  if (read_end < 0 || write_end < 0) {
+    if (read_end >= 0) close(read_end);
+    if (write_end >= 0) close(write_end);
+    return;
   }
-  wake_read = ends[0];
-  wake_write = ends[1];
+  // O_NONBLOCK belongs to the open pipe, so a moved descriptor keeps it.
+  wake_read = read_end;
+  wake_write = write_end;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ int stop_signal_status();
 // arrived, for a device to poll() beside its input or output: a signal that
 // comes between a look at the record and the wait still ends the wait.
 // -1 before catch_stop_signals(), and poll() passes over a negative fd.
+// Never 0, 1 or 2, even when those were closed at start.
 int stop_signal_wake_fd();
 
 // The status of a run whose output went to a closed pipe: what a shell shows

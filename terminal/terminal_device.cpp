@@ -48,7 +48,7 @@ long milliseconds_now() {
 }
 
 bool keyboard_gone() {
-  pollfd keyboard = {STDIN_FILENO, POLLIN, 0};
+  pollfd keyboard = {.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
   if (poll(&keyboard, 1, 0) < 0) return false;
   return (keyboard.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
@@ -111,6 +111,17 @@ bool TerminalDevice::open() {
   // Before curses starts, so that curses leaves these signals to us.
   catch_stop_signals();
 
+  // The size always comes from the terminal itself, at the start and after
+  // every resize: a COLUMNS or LINES in the environment (a script's, or a
+  // shell's from another window) would otherwise pin it, and a real resize
+  // would never be seen. curses reads them at the start and on every
+  // resize; without them it asks the terminal each time. The switches
+  // curses has for this do not do it: use_env(FALSE) takes the terminfo
+  // entry's fixed size, and with use_tioctl(TRUE) as well, ncurses 6.4
+  // still keeps the first size after a resize. Nothing else in this
+  // process reads the two variables, and it starts no other program.
+  unsetenv("COLUMNS");
+  unsetenv("LINES");
   SCREEN* terminal = newterm(nullptr, stdout, stdin);
   if (terminal == nullptr) return false;
   const char* cursor_address = tigetstr("cup");
@@ -212,6 +223,9 @@ void TerminalDevice::fit_to_terminal() {
     std::snprintf(line, sizeof line, "This one has %d by %d: please make it larger.", COLS, LINES);
     mvwaddnstr(stdscr, 1, 0, line, COLS);
   }
+  if (LINES > 2) {
+    mvwaddnstr(stdscr, 2, 0, "Keys still count: Q and Enter at the command prompt quit.", COLS);
+  }
   wrefresh(stdscr);
 }
 
@@ -245,14 +259,12 @@ int TerminalDevice::read_key() {
         fit_to_terminal();
         continue;
       }
-      if (too_small_) continue;
       if (key == KEY_BACKSPACE) return 8;
       if (key == KEY_ENTER) return 13;
       continue;  // arrows, function keys, mouse: no meaning here
     }
 
     if (key == 3) end_program(EXIT_INTERRUPTED);  // Ctrl-C
-    if (too_small_) continue;                      // the user cannot see the line
     if (key == L'\r' || key == L'\n') return 13;
     if (key == 127 || key == 8) return 8;
     if (key < 128) return static_cast<int>(key);

@@ -17,9 +17,11 @@
 //   - An 80x24 terminal shows screen rows 0-23 while row 24 is blank and
 //     the cursor is not on it, and rows 1-24 otherwise (while a fatal report
 //     scrolls); the cursor lands on its cell in either view. A terminal
-//     smaller than 80x24 shows a message instead of the screen and the
-//     program waits (keys other than Ctrl-C are dropped) until it grows;
-//     any resize redraws the whole screen from the model.
+//     smaller than 80x24 shows a message instead of the screen until it
+//     grows; keys still go to the program meanwhile (none is lost, Q and
+//     Enter at the command prompt quit), and any resize redraws the whole
+//     screen from the model. The size is always the terminal's own, read
+//     again on every resize: COLUMNS and LINES do not override it.
 //   - SIGINT, SIGTERM and SIGHUP end the run with 130, 143 and 129; the
 //     handlers only record the signal, and the key loop, which wakes up at
 //     least every 200 ms, acts on it. A keyboard that has gone away (its

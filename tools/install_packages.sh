@@ -24,10 +24,17 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 echo "zamborix: installing the Debian packages the build needs:$missing"
-export DEBIAN_FRONTEND=noninteractive
+# Quiet and without questions: no dialog, no progress bar, no debconf
+# notes. apt's own words are kept in a log and shown only when it fails.
+export DEBIAN_FRONTEND=noninteractive DEBCONF_NONINTERACTIVE_SEEN=true
+log=$(mktemp) || exit 1
 # shellcheck disable=SC2086 # the package list is split on purpose
-if ! apt-get update -qq || ! apt-get install -y -qq --no-install-recommends $missing >/dev/null; then
+if ! { apt-get update -qq -o Dpkg::Use-Pty=0 &&
+       apt-get install -y -qq --no-install-recommends -o Dpkg::Use-Pty=0 $missing; } >"$log" 2>&1; then
+  tail -n 20 "$log" >&2
+  rm -f "$log"
   echo "zamborix: apt-get could not install:$missing" >&2
   exit 1
 fi
+rm -f "$log"
 exit 0

@@ -8,6 +8,7 @@
 
 #include "cli/batch.h"
 #include "cli/commands.h"
+#include "tests/support/case_name.h"
 
 namespace zamborix {
 namespace {
@@ -24,7 +25,7 @@ const char* const INPUT =
     "erp Z\n"
     "field --erp 6 --haat 100 --distance 20 --channel 7\n"
     "contour --erp 6 --haat 100 --field 800\n"
-    "haat A --erp 1000000\n"
+    "haat A --erp 10000\n"
     "  # an indented comment\n"
     "table\n"
     "haat C --erp 30 --format csv\n"
@@ -47,13 +48,13 @@ const BatchCase BATCH_CASES[] = {
      "line 7: 6 kW at HAAT 100 m, channel 7, F(50,50): 67.816345 dBu at 20 km (an estimate: "
      "these curves are reconstructed, not the FCC's own)\n"
      "line 8: error: #102 MATH FUNC ERROR in TVFMFS, free-space field\n"
-     "line 9: Class A, 1000000 kW: no HAAT from 30 to 1600 m keeps the 60 dBu contour within "
-     "28.3 km\n"
+     "line 9: Class A, 10000 kW: no HAAT from 30 to 1600 m keeps the 60 dBu contour within "
+     "28.3 km [THE ERP EXCEEDS THE MAXIMUM OF CLASS A (6 KW).]\n"
      "line 11: error: command \"table\": not a command of a batch line; allowed: erp, contour, "
      "field, haat\n"
      "line 12: error: --format \"--format\": belongs on the batch command, not on its lines; "
      "allowed: the options of erp, contour, field and haat\n"
-     "line 13: error: field: \"--km\": not expected; see zamborix field --help\n"},
+     "line 13: error: field: \"--km\": unknown option; see zamborix field --help\n"},
     {"csv", OutputFormat::CSV,
      "line,command,class,erp_kw,haat_m,distance_km,field_dbu,channel,curve,erp_printed,"
      "erp_rounded,status,message,evaluations,estimate,error\n"
@@ -63,13 +64,13 @@ const BatchCase BATCH_CASES[] = {
      "\"\n"
      "7,field,,6,100,20,67.816345,7,50,,,0,,,true,\n"
      "8,,,,,,,,,,,,,,,\"#102 MATH FUNC ERROR in TVFMFS, free-space field\"\n"
-     "9,haat,A,1000000,,,,,,,,1,NO HAAT FROM 30 TO 1600 METERS KEEPS THE CONTOUR WITHIN THE "
-     "CLASS DISTANCE.,,,\n"
+     "9,haat,A,10000,,,,,,,,1,NO HAAT FROM 30 TO 1600 METERS KEEPS THE CONTOUR WITHIN THE "
+     "CLASS DISTANCE. THE ERP EXCEEDS THE MAXIMUM OF CLASS A (6 KW).,,,\n"
      "11,,,,,,,,,,,,,,,\"command \"\"table\"\": not a command of a batch line; allowed: erp, "
      "contour, field, haat\"\n"
      "12,,,,,,,,,,,,,,,\"--format \"\"--format\"\": belongs on the batch command, not on its "
      "lines; allowed: the options of erp, contour, field and haat\"\n"
-     "13,,,,,,,,,,,,,,,\"field: \"\"--km\"\": not expected; see zamborix field --help\"\n"},
+     "13,,,,,,,,,,,,,,,\"field: \"\"--km\"\": unknown option; see zamborix field --help\"\n"},
     {"json", OutputFormat::JSON,
      R"({"line":2,"command":"erp","class":"C","haat_m":1000,"distance_km":91.8,)"
      R"("field_dbu":60,"erp_kw":30.649828,"erp_printed":"30.650","erp_rounded":"30.6",)"
@@ -85,9 +86,9 @@ const BatchCase BATCH_CASES[] = {
      "\n"
      R"({"line":8,"error":"#102 MATH FUNC ERROR in TVFMFS, free-space field"})"
      "\n"
-     R"({"line":9,"command":"haat","class":"A","erp_kw":1000000,"haat_m":null,)"
+     R"({"line":9,"command":"haat","class":"A","erp_kw":10000,"haat_m":null,)"
      R"("distance_km":null,"status":1,"message":"NO HAAT FROM 30 TO 1600 METERS KEEPS THE )"
-     R"(CONTOUR WITHIN THE CLASS DISTANCE."})"
+     R"(CONTOUR WITHIN THE CLASS DISTANCE. THE ERP EXCEEDS THE MAXIMUM OF CLASS A (6 KW)."})"
      "\n"
      R"({"line":11,"error":"command \"table\": not a command of a batch line; allowed: erp, )"
      R"(contour, field, haat"})"
@@ -95,7 +96,7 @@ const BatchCase BATCH_CASES[] = {
      R"({"line":12,"error":"--format \"--format\": belongs on the batch command, not on its )"
      R"(lines; allowed: the options of erp, contour, field and haat"})"
      "\n"
-     R"({"line":13,"error":"field: \"--km\": not expected; see zamborix field --help"})"
+     R"({"line":13,"error":"field: \"--km\": unknown option; see zamborix field --help"})"
      "\n"},
 };
 
@@ -104,25 +105,24 @@ class CliBatch : public testing::TestWithParam<BatchCase> {};
 TEST_P(CliBatch, AnswersEveryLineInOrderAndFailsOnTheBadOnes) {
   const BatchCase& c = GetParam();
   for (int jobs : {1, 4}) {
-    const BatchOutput output = run_batch(INPUT, c.format, {jobs, "batch"});
+    const BatchOutput output = run_batch(INPUT, c.format, {jobs, "batch", {}});
     EXPECT_EQ(output.text, c.out) << jobs << " jobs";
     EXPECT_TRUE(output.failed) << jobs << " jobs";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, CliBatch, testing::ValuesIn(BATCH_CASES),
-                         [](const testing::TestParamInfo<BatchCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         test::CaseName());
 
-TEST(CliBatchCommand, ExitsWith0WhenEveryLineIsAnsweredAnd1Otherwise) {
+TEST(CliBatchCommand, ExitsWith0WhenEveryLineIsAnsweredAnd1WithASummaryOtherwise) {
   const std::string good = "erp A\nhaat C --erp 30\n";
   const CommandOutcome answered = run_command({"batch", "--jobs", "2"}, [&] { return good; });
   EXPECT_EQ(answered.status, EXIT_ANSWERED);
   EXPECT_EQ(answered.err, "");
-  const CommandOutcome failed = run_command({"batch"}, [&] { return good + "erp Q\n"; });
+  const CommandOutcome failed =
+      run_command({"batch"}, [&] { return "\n# two lines skipped\n" + good + "erp Q\nerp Z\n"; });
   EXPECT_EQ(failed.status, EXIT_FAILED);
-  EXPECT_EQ(failed.err, "");
+  EXPECT_EQ(failed.err, "zamborix: 2 of 4 lines failed; first: line 5\n");
   const CommandOutcome empty = run_command({"batch", "--format", "csv"}, [] { return ""; });
   EXPECT_EQ(empty.status, EXIT_ANSWERED);
   EXPECT_EQ(empty.out.find('\n'), empty.out.size() - 1);  // the header alone
@@ -138,8 +138,8 @@ TEST(CliBatchCommand, OutputDoesNotDependOnJobs) {
              "\n";
     input += "haat " + std::string(classes[i % 8]) + " --erp " + std::to_string(1 + i) + "\n";
   }
-  const BatchOutput one = run_batch(input, OutputFormat::JSON, {1, "batch"});
-  const BatchOutput eight = run_batch(input, OutputFormat::JSON, {8, "batch"});
+  const BatchOutput one = run_batch(input, OutputFormat::JSON, {1, "batch", {}});
+  const BatchOutput eight = run_batch(input, OutputFormat::JSON, {8, "batch", {}});
   EXPECT_EQ(one.text, eight.text);
   EXPECT_FALSE(one.failed);
 }

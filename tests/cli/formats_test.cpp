@@ -5,10 +5,14 @@
 // JSON null.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "cli/answers.h"
 #include "cli/commands.h"
+#include "cli/output.h"
+#include "tests/support/case_name.h"
 
 namespace zamborix {
 namespace {
@@ -73,12 +77,43 @@ const FormatCase FORMAT_CASES[] = {
      0,
      "erp_kw,haat_m,distance_km,channel,curve,field_dbu,status,message,estimate\n"
      "100,600,91.8,265,50,60.007538,0,,false\n"},
+    // A field or distance past the end of the curves is the evaluator's
+    // extrapolation: never printed as a number, and the command exits 1.
+    {"field_beyond_curves_text", {"field", "--erp", "100", "--haat", "600", "--distance", "400"},
+     1,
+     "100 kW at HAAT 600 m, channel 265, F(50,50): no field at 400 km, beyond the curves (300 "
+     "km) [status 2: DISTANCE EXCEEDS GREATEST VALUE ON CURVES.]\n"},
+    {"field_beyond_curves_csv",
+     {"field", "--erp", "100", "--haat", "600", "--distance", "400", "--format", "csv"}, 1,
+     "erp_kw,haat_m,distance_km,channel,curve,field_dbu,status,message,estimate\n"
+     "100,600,400,265,50,,2,DISTANCE EXCEEDS GREATEST VALUE ON CURVES.,false\n"},
     {"field_beyond_curves_json",
-     {"field", "--erp", "100", "--haat", "600", "--distance", "400", "--format", "json"}, 0,
+     {"field", "--erp", "100", "--haat", "600", "--distance", "400", "--format", "json"}, 1,
      R"({"erp_kw":100,"haat_m":600,"distance_km":400,"channel":265,"curve":50,)"
-     R"("field_dbu":-1.399437,"status":2,"message":"DISTANCE EXCEEDS GREATEST VALUE ON )"
+     R"("field_dbu":null,"status":2,"message":"DISTANCE EXCEEDS GREATEST VALUE ON )"
      R"(CURVES.","estimate":false})"
      "\n"},
+    {"contour_beyond_curves_text", {"contour", "--erp", "10000", "--haat", "1600", "--field", "20"},
+     1,
+     "10000 kW at HAAT 1600 m, channel 265, F(50,50): 20 dBu beyond the curves (300 km) "
+     "[status 2: DISTANCE EXCEEDS GREATEST VALUE ON CURVES.]\n"},
+    {"contour_beyond_curves_csv",
+     {"contour", "--erp", "10000", "--haat", "1600", "--field", "20", "--format", "csv"}, 1,
+     "erp_kw,haat_m,field_dbu,channel,curve,distance_km,status,message,estimate\n"
+     "10000,1600,20,265,50,,2,DISTANCE EXCEEDS GREATEST VALUE ON CURVES.,false\n"},
+    {"contour_beyond_f50_10_json",
+     {"contour", "--erp", "10000", "--haat", "1600", "--field", "10", "--curve", "10",
+      "--format", "json"},
+     1,
+     R"({"erp_kw":10000,"haat_m":1600,"field_dbu":10,"channel":265,"curve":10,)"
+     R"("distance_km":null,"status":2,"message":"DISTANCE EXCEEDS GREATEST VALUE ON )"
+     R"(CURVES.","estimate":true})"
+     "\n"},
+    {"contour_beyond_f50_10_text",
+     {"contour", "--erp", "10000", "--haat", "1600", "--field", "10", "--curve", "10"}, 1,
+     "10000 kW at HAAT 1600 m, channel 265, F(50,10): 10 dBu beyond the curves (500 km) (an "
+     "estimate: these curves are reconstructed, not the FCC's own) [status 2: DISTANCE EXCEEDS "
+     "GREATEST VALUE ON CURVES.]\n"},
     {"field_estimate_csv",
      {"field", "--erp", "1", "--haat", "50", "--distance", "30", "--channel", "20", "--format",
       "csv"},
@@ -95,16 +130,75 @@ const FormatCase FORMAT_CASES[] = {
      R"({"class":"C","erp_kw":30,"haat_m":1011,"distance_km":91.79819,"status":0,)"
      R"("message":""})"
      "\n"},
-    {"haat_none_fits_text", {"haat", "a", "--erp", "1000000"}, 1,
-     "Class A, 1000000 kW: no HAAT from 30 to 1600 m keeps the 60 dBu contour within 28.3 km\n"},
-    {"haat_none_fits_csv", {"haat", "a", "--erp", "1000000", "--format", "csv"}, 1,
+    {"haat_none_fits_text", {"haat", "a", "--erp", "10000"}, 1,
+     "Class A, 10000 kW: no HAAT from 30 to 1600 m keeps the 60 dBu contour within 28.3 km "
+     "[THE ERP EXCEEDS THE MAXIMUM OF CLASS A (6 KW).]\n"},
+    {"haat_none_fits_csv", {"haat", "a", "--erp", "10000", "--format", "csv"}, 1,
      "class,erp_kw,haat_m,distance_km,status,message\n"
-     "A,1000000,,,1,NO HAAT FROM 30 TO 1600 METERS KEEPS THE CONTOUR WITHIN THE CLASS "
-     "DISTANCE.\n"},
-    {"haat_none_fits_json", {"haat", "a", "--erp", "1000000", "--format", "json"}, 1,
-     R"({"class":"A","erp_kw":1000000,"haat_m":null,"distance_km":null,"status":1,)"
+     "A,10000,,,1,NO HAAT FROM 30 TO 1600 METERS KEEPS THE CONTOUR WITHIN THE CLASS "
+     "DISTANCE. THE ERP EXCEEDS THE MAXIMUM OF CLASS A (6 KW).\n"},
+    {"haat_none_fits_json", {"haat", "a", "--erp", "10000", "--format", "json"}, 1,
+     R"({"class":"A","erp_kw":10000,"haat_m":null,"distance_km":null,"status":1,)"
      R"("message":"NO HAAT FROM 30 TO 1600 METERS KEEPS THE CONTOUR WITHIN THE CLASS )"
-     R"(DISTANCE."})"
+     R"(DISTANCE. THE ERP EXCEEDS THE MAXIMUM OF CLASS A (6 KW)."})"
+     "\n"},
+    // An ERP above the class maximum is answered, and the message says so.
+    {"haat_above_class_maximum_text", {"haat", "A", "--erp", "10"}, 0,
+     "Class A, 10 kW: greatest HAAT 78.3 m, 60 dBu contour at 28.28531 km (class distance "
+     "28.3 km) [THE ERP EXCEEDS THE MAXIMUM OF CLASS A (6 KW).]\n"},
+    {"haat_above_class_maximum_json", {"haat", "B1", "--erp", "30", "--format", "json"}, 0,
+     R"({"class":"B1","erp_kw":30,"haat_m":91.7,"distance_km":39.095684,"status":0,)"
+     R"("message":"THE ERP EXCEEDS THE MAXIMUM OF CLASS B1 (25 KW)."})"
+     "\n"},
+    // Below the reference HAAT the class maximum is the answer.
+    {"erp_below_reference_haat_text", {"erp", "A", "--haat", "50"}, 0,
+     "Class A, HAAT 50 m, 60 dBu contour at 28.3 km: ERP 6.000 kW, rounded 6.00 kW [BELOW THE "
+     "REFERENCE HAAT OF CLASS A (100 M) THE ERP IS THE CLASS MAXIMUM (6 KW).]\n"},
+    {"erp_below_reference_haat_other_distance_text",
+     {"erp", "A", "--haat", "50", "--distance", "20"}, 0,
+     "Class A, HAAT 50 m, 60 dBu contour at 20 km: ERP 5.341 kW, rounded 5.34 kW\n"},
+    {"erp_below_reference_haat_json", {"erp", "c", "--haat", "30", "--format", "json"}, 0,
+     R"({"class":"C","haat_m":30,"distance_km":91.8,"field_dbu":60,"erp_kw":100,)"
+     R"("erp_printed":"100.000","erp_rounded":"100","status":0,"message":"BELOW THE )"
+     R"(REFERENCE HAAT OF CLASS C (600 M) THE ERP IS THE CLASS MAXIMUM (100 KW).",)"
+     R"("evaluations":1})"
+     "\n"},
+    // class: the first class of the zone whose maximum ERP at the HAAT the
+    // station does not exceed; above a class's reference HAAT its maximum is
+    // the erp answer (class A at 350 m: erp A --haat 350 gives 0.47300336).
+    {"class_text", {"class", "--erp", "30", "--haat", "350", "--zone", "II"}, 0,
+     "Zone II, 30 kW at HAAT 350 m: class C1\n"
+     "  A       maximum 0.47300336 kW: exceeded\n"
+     "  C3      maximum 1.9577411 kW: exceeded\n"
+     "  C2      maximum 8.844385 kW: exceeded\n"
+     "  C1      maximum 68.96479 kW: fits\n"
+     "  C0      maximum 100 kW: fits\n"
+     "  C       maximum 100 kW: fits\n"},
+    {"class_csv", {"class", "--erp", "30", "--haat", "350", "--zone", "ii", "--format", "csv"}, 0,
+     "class,zone,erp_kw,haat_m,erp_max_kw_A,fits_A,erp_max_kw_C3,fits_C3,erp_max_kw_C2,fits_C2,"
+     "erp_max_kw_C1,fits_C1,erp_max_kw_C0,fits_C0,erp_max_kw_C,fits_C,status,message\n"
+     "C1,II,30,350,0.47300336,false,1.9577411,false,8.844385,false,68.96479,true,100,true,100,"
+     "true,0,\n"},
+    {"class_json", {"class", "--erp", "3", "--haat", "100", "--zone", "prvi", "--format", "json"},
+     0,
+     R"({"class":"A-PRVI","zone":"PRVI","erp_kw":3,"haat_m":100,"classes":[)"
+     R"({"class":"A-PRVI","erp_max_kw":6,"fits":true},)"
+     R"({"class":"B1-PRVI","erp_max_kw":25,"fits":true},)"
+     R"({"class":"B-PRVI","erp_max_kw":50,"fits":true}],"status":0,"message":""})"
+     "\n"},
+    {"class_none_above_text", {"class", "--erp", "60", "--haat", "100", "--zone", "IA"}, 1,
+     "Zone IA, 60 kW at HAAT 100 m: no class [status 1: THE ERP EXCEEDS THE MAXIMUM OF CLASS B "
+     "AT THIS HAAT (50 KW), THE LARGEST CLASS OF ZONE IA.]\n"
+     "  A       maximum 6 kW: exceeded\n"
+     "  B1      maximum 25 kW: exceeded\n"
+     "  B       maximum 50 kW: exceeded\n"},
+    {"class_none_below_json",
+     {"class", "--erp", "0.05", "--haat", "100", "--zone", "PRVI", "--format", "json"}, 1,
+     R"({"class":null,"zone":"PRVI","erp_kw":0.05,"haat_m":100,"classes":[)"
+     R"({"class":"A-PRVI","erp_max_kw":6,"fits":false},)"
+     R"({"class":"B1-PRVI","erp_max_kw":25,"fits":false},)"
+     R"({"class":"B-PRVI","erp_max_kw":50,"fits":false}],"status":1,)"
+     R"("message":"THE ERP IS BELOW THE MINIMUM OF CLASS A-PRVI (0.1 KW)."})"
      "\n"},
     {"table_text", {"table", "--class", "c0,a", "--haat", "400:600:100"}, 0,
      "Class  HAAT m  Dist km  ERP kW  Rounded  Status\n"
@@ -141,9 +235,121 @@ TEST_P(CliFormats, WritesEveryFieldOfTheAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliFormats, testing::ValuesIn(FORMAT_CASES),
-                         [](const testing::TestParamInfo<FormatCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         test::CaseName());
+
+// A search that gives no true ERP (the search's verdict is not FOUND) is
+// printed with no ERP at all, status 1 and the verdict's words, in every
+// format; the ERP the search ended on is never shown. Crafted answers, so
+// each verdict is shown whatever the search returns for a given question.
+ErpAnswer no_erp_answer(ErpSearchVerdict verdict) {
+  ErpAnswer a;
+  a.request = {find_station_class("C"), 600.0f, 91.8f, 75.0f};
+  a.found.erp_kw = 0.00010347034f;  // the float the search stopped on: no answer
+  a.found.distance_km = 51.18f;
+  a.found.evaluations = 42;
+  a.found.verdict = verdict;
+  return a;
+}
+
+TEST(CliNoErp, EveryVerdictButFoundPrintsNoErpWithStatus1) {
+  for (const ErpSearchVerdict verdict :
+       {ErpSearchVerdict::BEYOND_CURVES, ErpSearchVerdict::BELOW_MINIMUM_ERP,
+        ErpSearchVerdict::STEPS_STALLED}) {
+    const Answer a = no_erp_answer(verdict);
+    const std::string message = verdict_text(verdict);
+    ASSERT_FALSE(message.empty());
+    EXPECT_TRUE(answer_not_found(a));
+    EXPECT_EQ(answer_status(a), 1);
+    EXPECT_EQ(answer_message(a), message);
+    EXPECT_EQ(render_answers({a}, OutputFormat::TEXT),
+              "Class C, HAAT 600 m, 75 dBu contour at 91.8 km: no ERP [status 1: " + message +
+                  "]\n");
+    EXPECT_EQ(render_answers({a}, OutputFormat::CSV),
+              "class,haat_m,distance_km,field_dbu,erp_kw,erp_printed,erp_rounded,status,message,"
+              "evaluations\n"
+              "C,600,91.8,75,,,,1," + message + ",42\n");
+    EXPECT_EQ(render_answers({a}, OutputFormat::JSON),
+              R"({"class":"C","haat_m":600,"distance_km":91.8,"field_dbu":75,"erp_kw":null,)"
+              R"("erp_printed":null,"erp_rounded":null,"status":1,"message":")" + message +
+                  R"(","evaluations":42})" "\n");
+  }
+}
+
+TEST(CliNoErp, ATableRowWithoutErpSaysSoAndTheOthersStay) {
+  const Answer found = answer_erp({find_station_class("C0"), 500.0f, 83.4f, 60.0f});
+  const Answer none = no_erp_answer(ErpSearchVerdict::BELOW_MINIMUM_ERP);
+  const std::string message = verdict_text(ErpSearchVerdict::BELOW_MINIMUM_ERP);
+  EXPECT_EQ(render_table({found, none}, OutputFormat::TEXT),
+            "Class  HAAT m  Dist km  ERP kW  Rounded  Status\n"
+            "C0        500     83.4  71.508     71.5\n"
+            "C         600     91.8    none           1 " + message + "\n");
+  // The exit status of a whole table, through the command: found rows only.
+  EXPECT_EQ(run_command({"table", "--class", "C0", "--haat", "500:500:1"},
+                        [] { return std::string(); })
+                .status,
+            EXIT_ANSWERED);
+}
+
+// Whatever the evaluator hands back, no "inf" or "nan" is printed: a real
+// that is not finite is an empty CSV cell, JSON null and words in text.
+TEST(CliNoErp, ARealThatIsNotFiniteIsNeverPrintedAsOne) {
+  for (const float bad : {HUGE_VALF, -HUGE_VALF, std::nanf("")}) {
+    FieldAnswer a;
+    a.request = {6.0f, 100.0f, 1.0f, 265, Curve::F50_50};
+    a.result.status = EvaluatorStatus::FREE_SPACE;
+    a.result.field_dbu = bad;
+    for (const OutputFormat format : {OutputFormat::TEXT, OutputFormat::CSV, OutputFormat::JSON}) {
+      const std::string out = render_answers({Answer{a}}, format);
+      EXPECT_EQ(out.find("inf"), std::string::npos) << out;
+      EXPECT_EQ(out.find("nan"), std::string::npos) << out;
+    }
+    EXPECT_NE(render_answers({Answer{a}}, OutputFormat::JSON).find(R"("field_dbu":null)"),
+              std::string::npos);
+    EXPECT_NE(render_answers({Answer{a}}, OutputFormat::TEXT).find("(no number) dBu"),
+              std::string::npos);
+  }
+}
+
+TEST(CliFormatsTable, ClassListsMayHaveBlanksAfterTheCommas) {
+  const auto run = [](std::vector<std::string> words) {
+    return run_command(words, [] { return std::string(); });
+  };
+  const CommandOutcome spaced = run({"table", "--class", "C0, a", "--haat", "500:600:100"});
+  EXPECT_EQ(spaced.status, EXIT_ANSWERED);
+  EXPECT_EQ(spaced.out, run({"table", "--class", "c0,a", "--haat", "500:600:100"}).out);
+}
+
+
+}  // namespace
+}  // namespace zamborix
+
+namespace zamborix {
+namespace {
+
+// The questions whose search ran for ever, or answered an ERP whose
+// contour does not reach the target, before the search gave a verdict:
+// each must now end with status 1, no ERP and the verdict's words, and the
+// command exits 1. Disabled on this branch, where the search still has no
+// verdict and these run without end: enable with the search's verdict.
+const std::vector<std::string> NO_ERP_QUESTIONS[] = {
+    {"erp", "C", "--field", "75"},   {"erp", "C", "--field", "0"},
+    {"erp", "C", "--field", "-10"},  {"erp", "C", "--field", "74"},
+    {"erp", "C", "--field", "100"},  {"erp", "C", "--field", "200"},
+    {"erp", "A", "--field", "85.5"}, {"erp", "B", "--field", "76.29108"},
+    {"erp", "A", "--field", "0"},    {"erp", "A", "--haat", "1600", "--field", "10"},
+};
+
+TEST(CliNoErp, SearchesWithoutATrueAnswerEndWithStatus1) {
+  for (std::vector<std::string> words : NO_ERP_QUESTIONS) {
+    words.insert(words.end(), {"--format", "json"});
+    const CommandOutcome outcome = run_command(words, [] { return std::string(); });
+    EXPECT_EQ(outcome.status, EXIT_FAILED) << words[1] << " " << words[3];
+    EXPECT_NE(outcome.out.find(R"("erp_kw":null,"erp_printed":null,"erp_rounded":null,)"
+                               R"("status":1,"message":"THE )"),
+              std::string::npos)
+        << outcome.out;
+  }
+}
 
 }  // namespace
 }  // namespace zamborix

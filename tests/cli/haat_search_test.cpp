@@ -9,6 +9,7 @@
 
 #include "cli/answers.h"
 #include "model/station_classes.h"
+#include "tests/support/case_name.h"
 
 namespace zamborix {
 namespace {
@@ -21,7 +22,7 @@ struct SweepCase {
 const SweepCase SWEEP_CASES[] = {
     {"erp_0_001", 0.001f}, {"erp_0_05", 0.05f}, {"erp_0_3", 0.3f},   {"erp_1", 1.0f},
     {"erp_3", 3.0f},       {"erp_6", 6.0f},     {"erp_25", 25.0f},   {"erp_50", 50.0f},
-    {"erp_100", 100.0f},   {"erp_500", 500.0f}, {"erp_5000", 5000.0f},
+    {"erp_100", 100.0f},   {"erp_500", 500.0f}, {"erp_5000", 5000.0f}, {"erp_10000", 10000.0f},
 };
 
 class CliHaatSearch : public testing::TestWithParam<SweepCase> {};
@@ -51,9 +52,7 @@ TEST_P(CliHaatSearch, BisectionFindsTheGreatestFittingGridHaat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Erps, CliHaatSearch, testing::ValuesIn(SWEEP_CASES),
-                         [](const testing::TestParamInfo<SweepCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         test::CaseName());
 
 TEST(CliHaatGrid, HaatsAreTheFloatsNearestTheTenths) {
   EXPECT_EQ(grid_haat(300), 30.0f);

@@ -2,6 +2,7 @@
 // the screen's printed ERP and the rounding of the screen's note.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "cli/numbers.h"
@@ -79,6 +80,15 @@ TEST(CliNumbers, ErpRoundedFollowsThePatternOfTheErp) {
       {0.0004f, "0.000"},   {6.0049996f, "6.00"}, {1.0f, "1.00"},     {10.0f, "10.0"},
   };
   for (const TextCase& c : cases) EXPECT_EQ(erp_rounded(c.x), c.text) << c.x;
+}
+
+// No printer of a real ever writes "inf" or "nan".
+TEST(CliNumbers, ARealThatIsNotFiniteIsWrittenAsNoNumber) {
+  for (const float bad : {HUGE_VALF, -HUGE_VALF, std::nanf("")}) {
+    EXPECT_EQ(shortest_real(bad), "(no number)");
+    EXPECT_EQ(erp_printed(bad), "(no number)");
+    EXPECT_EQ(erp_rounded(bad), "(no number)");
+  }
 }
 
 }  // namespace

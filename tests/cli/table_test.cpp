@@ -13,13 +13,17 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/output.h"
 #include "tests/cli/program_runner.h"
 
 namespace zamborix {
 namespace {
 
 std::vector<ErpRequest> searches_of(const std::vector<std::string>& words) {
-  return std::get<TableRequest>(parse_command_line(words).command).searches;
+  const TableRequest table = std::get<TableRequest>(parse_command_line(words).command);
+  std::vector<ErpRequest> searches;
+  for (size_t i = 0; i < table.size(); ++i) searches.push_back(table.search(i));
+  return searches;
 }
 
 std::string listed(const std::vector<ErpRequest>& searches) {
@@ -90,6 +94,22 @@ TEST(CliTable, SameBytesForAnyNumberOfJobs) {
     std::vector<std::string> with_more = words;
     with_more.insert(with_more.end(), {"--jobs", jobs});
     EXPECT_EQ(run_command(with_more, [] { return std::string(); }).out, one.out) << jobs;
+  }
+}
+
+// The text table is written a row at a time, its widths fixed before the
+// first row: the same bytes as the layout made from every row's answer.
+TEST(CliTable, StreamedTextTableIsLaidOutAsFromAllItsRows) {
+  for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+           {"table"},
+           {"table", "--class", "A,C1,B-PRVI,A-3KW", "--haat", "30:1600:13.3"},
+           {"table", "--class", "C,C0", "--haat", "299:1600:3.7"}}) {
+    const TableRequest request = std::get<TableRequest>(parse_command_line(words).command);
+    std::vector<Answer> answers;
+    for (size_t i = 0; i < request.size(); ++i) answers.push_back(answer_erp(request.search(i)));
+    EXPECT_EQ(run_command(words, [] { return std::string(); }).out,
+              render_table(answers, OutputFormat::TEXT))
+        << words.size();
   }
 }
 

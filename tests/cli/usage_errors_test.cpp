@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_table.h"
 #include "cli/commands.h"
 #include "tests/cli/program_runner.h"
+#include "tests/support/case_name.h"
 
 namespace zamborix {
 namespace {
@@ -23,25 +25,26 @@ const char* const CLASS_LIST =
     "A, B1, B, C3, C2, C1, C0, C, A-PRVI, B1-PRVI, B-PRVI, A-3KW (any case)";
 const UsageCase USAGE_CASES[] = {
     {"unknown_command", {"frob"},
-     "command \"frob\": unknown command; allowed: erp, contour, field, haat, table, plot, batch"},
+     "command \"frob\": unknown command; allowed: erp, contour, field, haat, class, table, plot, "
+     "batch, site, coverage"},
     {"option_before_command", {"--jobs", "2"},
      "option \"--jobs\": not an option of zamborix itself; allowed: --help, --version, or a "
-     "command first: erp, contour, field, haat, table, plot, batch"},
+     "command first: erp, contour, field, haat, class, table, plot, batch, site, coverage"},
     {"unknown_class", {"erp", "D"}, "CLASS \"D\": unknown class; allowed: "},
     {"unknown_class_of_haat", {"haat", "C4", "--erp", "1"}, "CLASS \"C4\": unknown class; allowed: "},
     {"unknown_class_in_list", {"table", "--class", "A,,B"}, "--class \"\": unknown class; allowed: "},
     {"trailing_junk", {"erp", "C", "--haat", "700m"},
-     "--haat \"700m\": not a number; allowed: 600 to 1600 m"},
+     "--haat \"700m\": not a number; allowed: 30 to 1600 m"},
     {"infinity", {"contour", "--erp", "inf", "--haat", "100"},
-     "--erp \"inf\": not a number; allowed: a number above 0 kW"},
+     "--erp \"inf\": not a number; allowed: above 0 up to 10000 kW"},
     {"not_a_number", {"field", "--erp", "1", "--haat", "nan", "--distance", "5"},
      "--haat \"nan\": not a number; allowed: 30 to 1600 m"},
     {"field_not_a_number", {"erp", "A", "--field", "6O"},
      "--field \"6O\": not a number; allowed: a number of dBu"},
-    {"haat_below_class_reference", {"erp", "C", "--haat", "599"},
-     "--haat \"599\": outside the HAAT bounds of class C; allowed: 600 to 1600 m"},
+    {"haat_of_erp_below_30", {"erp", "C", "--haat", "29"},
+     "--haat \"29\": outside the HAAT range of the curves; allowed: 30 to 1600 m"},
     {"haat_above_1600_for_class", {"erp", "b-prvi", "--haat", "1600.1"},
-     "--haat \"1600.1\": outside the HAAT bounds of class B-PRVI; allowed: 472 to 1600 m"},
+     "--haat \"1600.1\": outside the HAAT range of the curves; allowed: 30 to 1600 m"},
     {"haat_below_30", {"contour", "--erp", "1", "--haat", "29.9"},
      "--haat \"29.9\": outside the HAAT range of the curves; allowed: 30 to 1600 m"},
     {"haat_above_1600", {"field", "--erp", "1", "--haat", "1601", "--distance", "5"},
@@ -51,13 +54,13 @@ const UsageCase USAGE_CASES[] = {
     {"distance_above_class_distance", {"erp", "A", "--distance", "28.4"},
      "--distance \"28.4\": outside the distance bounds of class A; allowed: 14 to 28.3 km"},
     {"erp_zero", {"contour", "--erp", "0", "--haat", "100"},
-     "--erp \"0\": not above 0; allowed: a number above 0 kW"},
+     "--erp \"0\": not above 0; allowed: above 0 up to 10000 kW"},
     {"erp_negative", {"haat", "A", "--erp", "-6"},
-     "--erp \"-6\": not above 0; allowed: a number above 0 kW"},
+     "--erp \"-6\": not above 0; allowed: above 0 up to 10000 kW"},
     {"distance_zero", {"field", "--erp", "1", "--haat", "100", "--distance", "0"},
-     "--distance \"0\": not above 0; allowed: a number above 0 km"},
+     "--distance \"0\": not above 0; allowed: above 0 up to 500 km"},
     {"distance_negative", {"field", "--erp", "1", "--haat", "100", "--distance", "-2"},
-     "--distance \"-2\": not above 0; allowed: a number above 0 km"},
+     "--distance \"-2\": not above 0; allowed: above 0 up to 500 km"},
     {"channel_below_2", {"contour", "--erp", "1", "--haat", "100", "--channel", "1"},
      "--channel \"1\": not a channel of the curves; allowed: 2-6, 7-13, 14-83 or 200-300"},
     {"channel_84", {"contour", "--erp", "1", "--haat", "100", "--channel", "84"},
@@ -102,17 +105,73 @@ const UsageCase USAGE_CASES[] = {
     {"output_not_writable", {"plot", "--output", "/nonexistent-folder/plot.svg"},
      "--output \"/nonexistent-folder/plot.svg\": cannot be written (No such file or "
      "directory); allowed: a file that can be written"},
-    {"cli11_missing_option", {"contour", "--erp", "6"},
+    {"missing_option", {"contour", "--erp", "6"},
      "contour: --haat is required; see zamborix contour --help"},
-    {"cli11_missing_class", {"erp"}, "erp: CLASS is required; see zamborix erp --help"},
-    {"cli11_missing_value", {"erp", "C", "--haat"},
-     "erp: --haat: 1 required M missing; see zamborix erp --help"},
-    {"cli11_unknown_option", {"field", "--erp", "1", "--haat", "100", "--distance", "5", "--km"},
-     "field: \"--km\": not expected; see zamborix field --help"},
-    {"cli11_extra_word", {"erp", "A", "B"},
-     "erp: \"B\": not expected; see zamborix erp --help"},
-    {"cli11_extra_words_in_typed_order", {"haat", "C", "--erp", "1", "--foo", "bar"},
-     "haat: \"--foo bar\": not expected; see zamborix haat --help"},
+    {"missing_class", {"erp"}, "erp: CLASS is required; see zamborix erp --help"},
+    {"missing_zone", {"class", "--erp", "6", "--haat", "100"},
+     "class: --zone is required; see zamborix class --help"},
+    {"missing_value_at_the_end", {"erp", "C", "--haat"},
+     "erp: --haat: no value given; see zamborix erp --help"},
+    {"missing_value_before_an_option", {"contour", "--erp", "--haat", "100"},
+     "contour: --erp: no value given; see zamborix contour --help"},
+    {"unknown_option", {"field", "--erp", "1", "--haat", "100", "--distance", "5", "--km"},
+     "field: \"--km\": unknown option; see zamborix field --help"},
+    {"unknown_option_with_a_value", {"haat", "C", "--erp", "1", "--foo=bar"},
+     "haat: \"--foo\": unknown option; see zamborix haat --help"},
+    {"unknown_short_option", {"erp", "C", "-x"},
+     "erp: \"-x\": unknown option; see zamborix erp --help"},
+    {"option_of_another_command", {"erp", "C", "--erp", "5"},
+     "erp: \"--erp\": unknown option; see zamborix erp --help"},
+    {"option_given_twice", {"erp", "C", "--haat", "700", "--haat=800"},
+     "erp: --haat given twice (\"700\" and \"800\"); see zamborix erp --help"},
+    {"extra_word", {"erp", "A", "B"}, "erp: \"B\": not expected; see zamborix erp --help"},
+    {"word_after_version", {"--version", "x"},
+     "\"x\": not expected after --version; see zamborix --help"},
+    {"word_after_help", {"--help", "erp"},
+     "\"erp\": not expected after --help; see zamborix --help"},
+    {"word_after_command_help", {"erp", "C", "-h", "x"},
+     "erp: \"x\": not expected after -h; see zamborix erp --help"},
+    // What the user typed is quoted with its control bytes and invalid
+    // UTF-8 escaped, so the message stays one line and sends nothing to a
+    // terminal.
+    {"newline_in_a_class", {"erp", "C\nD"}, "CLASS \"C\\x0aD\": unknown class; allowed: "},
+    {"escape_in_a_number", {"erp", "C", "--haat", "5\x1b[31mRED"},
+     "--haat \"5\\x1b[31mRED\": not a number; allowed: 30 to 1600 m"},
+    {"invalid_utf8_in_an_option", {"erp", "C", "--\xff\xfe"},
+     "erp: \"--\\xff\\xfe\": unknown option; see zamborix erp --help"},
+    {"escape_in_an_extra_word", {"erp", "C", "\x1b]0;x\x07"},
+     "erp: \"\\x1b]0;x\\x07\": not expected; see zamborix erp --help"},
+    {"control_byte_in_a_command", {"er\tp"},
+     "command \"er\\x09p\": unknown command; allowed: erp, contour, field, haat, class, table, "
+     "plot, batch, site, coverage"},
+    {"backslash_in_a_zone", {"class", "--erp", "1", "--haat", "100", "--zone", "I\\"},
+     "--zone \"I\\\\\": unknown zone; allowed: I, IA, II or PRVI (any case)"},
+    // The limits of the curves: an ERP above 10000 kW and a distance
+    // beyond 500 km are no question the curves can answer.
+    {"erp_above_10000", {"contour", "--erp", "10000.1", "--haat", "100"},
+     "--erp \"10000.1\": above 10000 kW; allowed: above 0 up to 10000 kW"},
+    {"erp_of_a_contour_at_0_km_on_main", {"contour", "--erp", "100000", "--haat", "1600",
+                                           "--field", "20"},
+     "--erp \"100000\": above 10000 kW; allowed: above 0 up to 10000 kW"},
+    {"erp_of_haat_above_10000", {"haat", "A", "--erp", "1e6"},
+     "--erp \"1e6\": above 10000 kW; allowed: above 0 up to 10000 kW"},
+    {"erp_of_class_above_10000", {"class", "--erp", "20000", "--haat", "100", "--zone", "I"},
+     "--erp \"20000\": above 10000 kW; allowed: above 0 up to 10000 kW"},
+    {"erp_of_class_zero", {"class", "--erp", "0", "--haat", "100", "--zone", "I"},
+     "--erp \"0\": not above 0; allowed: above 0 up to 10000 kW"},
+    {"distance_above_500", {"field", "--erp", "6", "--haat", "100", "--distance", "1000"},
+     "--distance \"1000\": above 500 km; allowed: above 0 up to 500 km"},
+    {"distance_1e30", {"field", "--erp", "6", "--haat", "100", "--distance", "1e30"},
+     "--distance \"1e30\": above 500 km; allowed: above 0 up to 500 km"},
+    {"haat_of_class_below_30", {"class", "--erp", "1", "--haat", "20", "--zone", "I"},
+     "--haat \"20\": outside the HAAT range of the curves; allowed: 30 to 1600 m"},
+    {"unknown_zone", {"class", "--erp", "1", "--haat", "100", "--zone", "III"},
+     "--zone \"III\": unknown zone; allowed: I, IA, II or PRVI (any case)"},
+    {"escape_in_an_output_path", {"plot", "--class", "A", "--output", "/nonexistent\x1b[2J/p.svg"},
+     "--output \"/nonexistent\\x1b[2J/p.svg\": cannot be written (No such file or directory); "
+     "allowed: a file that can be written"},
+    {"class_list_blank_name", {"table", "--class", "A, ,B"},
+     "--class \"\": unknown class; allowed: "},
 };
 
 class CliUsageErrors : public testing::TestWithParam<UsageCase> {};
@@ -132,9 +191,7 @@ TEST_P(CliUsageErrors, ExitWithStatus2AndOneLineOnStderr) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliUsageErrors, testing::ValuesIn(USAGE_CASES),
-                         [](const testing::TestParamInfo<UsageCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         test::CaseName());
 
 // The same through the built program: the exit status, the streams.
 TEST(CliProgram, UsageErrorFromTheProgramIsOneLineAndNoOutput) {
@@ -150,7 +207,7 @@ TEST(CliProgram, AFailedWriteOnStdoutGivesStatus1AndOneLine) {
        std::vector<std::vector<std::string>>{{"erp", "C"}, {"--help"}, {"table", "--class", "A"}}) {
     const ProgramRun run = run_program(words, "", "/dev/full");
     EXPECT_EQ(run.status, 1) << words.front();
-    EXPECT_EQ(run.err, "zamborix: cannot write on standard output (No space left on device)\n")
+    EXPECT_EQ(run.err, "zamborix: cannot write to standard output: No space left on device\n")
         << words.front();
   }
 }
@@ -162,22 +219,90 @@ TEST(CliProgram, AFatalReportGoesToStderrWithStatus1) {
   EXPECT_EQ(run.err, "zamborix: #102 MATH FUNC ERROR in TVFMFS, free-space field\n");
 }
 
+// The commands of the program, as a user knows them.
+const char* const COMMAND_NAMES[] = {"erp",  "contour", "field", "haat", "class",
+                                     "table", "plot",   "batch", "site", "coverage"};
+
+// The "--name" words of a help text's option lines ("  --haat M   ...").
+std::vector<std::string> help_options(const std::string& help) {
+  std::vector<std::string> options;
+  size_t at = 0;
+  while ((at = help.find("\n  --", at)) != std::string::npos) {
+    at += 3;
+    const size_t end = help.find_first_of(" ,\n", at);
+    options.push_back(help.substr(at, end - at));
+  }
+  return options;
+}
+
+// Whether this build has the command: a build without terrain has the
+// terrain commands only as stand-ins that say so.
+bool built(const CommandSpec& command) {
+#ifdef ZAMBORIX_WITH_TERRAIN
+  (void)command;
+  return true;
+#else
+  return command.parsed_here;
+#endif
+}
+
 TEST(CliProgram, HelpListsTheCommandsAndVersionPrintsIt) {
   const ProgramRun help = run_program({"--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* command : {"erp", "contour", "field", "haat", "table", "plot", "batch"}) {
-    EXPECT_NE(help.out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
+  ASSERT_EQ(command_table().size(), std::size(COMMAND_NAMES));
+  for (size_t i = 0; i < std::size(COMMAND_NAMES); ++i) {
+    const CommandSpec& command = command_table()[i];
+    EXPECT_STREQ(command.name, COMMAND_NAMES[i]);
+    // Each on its line with its summary.
+    const std::string line = std::string(command.name) + " ";
+    const size_t at = help.out.find("\n  " + line);
+    ASSERT_NE(at, std::string::npos) << command.name;
+    const size_t end = help.out.find('\n', at + 1);
+    EXPECT_NE(help.out.substr(at, end - at).find(command.summary), std::string::npos)
+        << command.name;
   }
   const ProgramRun version = run_program({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "zamborix 1.1.0\n");
-  for (const char* command : {"erp", "contour", "field", "haat", "table", "plot", "batch"}) {
-    const ProgramRun sub = run_program({command, "--help"});
-    EXPECT_EQ(sub.status, 0) << command;
-    EXPECT_NE(sub.out.find(std::string("Usage: zamborix ") + command), std::string::npos)
-        << command;
-    EXPECT_NE(sub.out.find("--format"), std::string::npos) << command;
+  for (const CommandSpec& command : command_table()) {
+    const ProgramRun sub = run_program({command.name, "--help"});
+    if (!built(command)) {
+      EXPECT_EQ(sub.status, 2) << command.name;
+      EXPECT_NE(sub.err.find("not built"), std::string::npos) << command.name;
+      continue;
+    }
+    EXPECT_EQ(sub.status, 0) << command.name;
+    EXPECT_NE(sub.out.find(std::string("Usage: zamborix ") + command.name), std::string::npos)
+        << command.name;
+    EXPECT_NE(sub.out.find("--format"), std::string::npos) << command.name;
   }
+}
+
+// The help of each command names exactly the options the table gives it,
+// so the man page and the completions made from the table offer what the
+// command takes.
+TEST(CliProgram, EachCommandsHelpListsTheOptionsOfTheCommandTable) {
+  for (const CommandSpec& command : command_table()) {
+    if (!built(command)) continue;
+    const ProgramRun sub = run_program({command.name, "--help"});
+    std::vector<std::string> shown = help_options(sub.out);
+    std::erase(shown, "--help");
+    std::vector<std::string> listed;
+    for (const OptionSpec& option : command.options) {
+      // erp's and class's site options are shown by site --help.
+      const bool own = !option.site_option || !command.parsed_here;
+      if (!option.positional() && own) listed.emplace_back(option.name);
+    }
+    EXPECT_EQ(shown, listed) << command.name;
+  }
+}
+
+// batch's summary names the commands a batch line may be.
+TEST(CliProgram, BatchSummaryNamesTheBatchCommands) {
+  std::string names = batch_command_sentence();
+  names.replace(names.rfind(" and "), 5, " or ");
+  EXPECT_NE(std::string(find_command("batch")->summary).find("One " + names + " command"),
+            std::string::npos);
 }
 
 }  // namespace

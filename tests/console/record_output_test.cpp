@@ -9,17 +9,15 @@
 
 #include "console/text_screen.h"
 #include "tests/support/fresh_start.h"
+#include "tests/support/padded.h"
+#include "tests/support/scripted_device.h"
 
 namespace zamborix {
 namespace {
 
-std::string row_text(int16_t row) {
-  std::string text;
-  for (int16_t c = 0; c < SCREEN_COLUMNS; ++c) text.push_back(static_cast<char>(text_screen().cell[row][c].character));
-  return text;
-}
+using test::padded;
 
-std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+std::string row_text(int16_t row) { return screen_row_text(row); }
 
 std::string render_field(char descriptor, float x, int16_t width, int16_t decimals) {
   char out[64];
@@ -231,6 +229,9 @@ TEST_F(WriteRecordTest, SlashesGiveOneLineEndPerRecord) {
   expect_cursor(0, 8);  // three CR LF in all
 }
 
+// The first byte of a record is carriage control: blank and "+" write
+// nothing, "0" one line end and "-" two before the text, "1" a form feed,
+// any other byte is dropped. Each record ends with CR LF.
 TEST_F(WriteRecordTest, CarriageControlTable) {
   struct Case {
     const char* format;
@@ -248,27 +249,30 @@ TEST_F(WriteRecordTest, CarriageControlTable) {
       {"(1X,'A'/1X,'B')", "B", 3, 4},
       {"(1X,'A'//1X,'B')", "B", 4, 5},
       {"(1X,'IT''S ',3H)$')", "IT'S )$'", 2, 3},
-      {"(1X,'H <',I6,'> m')", "H <    25> m", 2, 3},
-      {"(1X,F4.0,F6.2,I7,E12.3)", "100.  -.50     -7   .150E   1", 2, 3},
-      {"(1x,f4.0,10x,'|')", "  3.          |", 2, 3},
   };
   for (const Case& c : cases) {
     test::start_fresh();
     SET_CURSOR(0, 2);
-    if (std::strstr(c.format, "I6")) {
-      WRITE_RECORD(c.format, {25});
-    } else if (std::strstr(c.format, "E12.3")) {
-      WRITE_RECORD(c.format, {100.0f, -0.5f, -7, 1.5f});
-    } else if (std::strstr(c.format, "f4.0")) {
-      WRITE_RECORD(c.format, {2.5f});
-    } else {
-      WRITE_RECORD(c.format);
-    }
-    const std::string want = std::string(c.row_text) + std::string(80 - std::strlen(c.row_text), ' ');
-    EXPECT_EQ(row_text(c.text_row), want) << c.format;
+    WRITE_RECORD(c.format);
+    EXPECT_EQ(row_text(c.text_row), padded(c.row_text)) << c.format;
     EXPECT_EQ(text_screen().cursor_column, 0) << c.format;
     EXPECT_EQ(text_screen().cursor_row, c.end_row) << c.format;
   }
+}
+
+// Values take their descriptors in order, upper or lower case, behind the
+// carriage control of the record's first byte.
+TEST_F(WriteRecordTest, ValuesInTheirDescriptors) {
+  SET_CURSOR(0, 2);
+  WRITE_RECORD("(1X,'H <',I6,'> m')", {25});
+  SET_CURSOR(0, 4);
+  WRITE_RECORD("(1X,F4.0,F6.2,I7,E12.3)", {100.0f, -0.5f, -7, 1.5f});
+  SET_CURSOR(0, 6);
+  WRITE_RECORD("(1x,f4.0,10x,'|')", {2.5f});
+  EXPECT_EQ(row_text(2), padded("H <    25> m"));
+  EXPECT_EQ(row_text(4), padded("100.  -.50     -7   .150E   1"));
+  EXPECT_EQ(row_text(6), padded("  3.          |"));
+  expect_cursor(0, 7);
 }
 
 // Hollerith texts carry their own blanks and parentheses; "/" opens a record
@@ -289,7 +293,7 @@ TEST_F(WriteRecordTest, NothingBehindTheDollarIsRead) {
   WRITE_RECORD(
       "(1X,'** FREE SPACE EQUATION USED TO FIND REQUESTED ARGUMENT. **'$                                     *");
   const std::string text = "** FREE SPACE EQUATION USED TO FIND REQUESTED ARGUMENT. **";
-  EXPECT_EQ(row_text(9), text + std::string(80 - text.size(), ' '));
+  EXPECT_EQ(row_text(9), padded(text));
   expect_cursor(static_cast<int16_t>(text.size()), 9);
 }
 
@@ -325,7 +329,7 @@ TEST_F(WriteRecordTest, StatementsThatEndEarly) {
     reset_screen();
     SET_CURSOR(0, 2);
     WRITE_RECORD(c.format);
-    const std::string want = std::string(c.row_text) + std::string(80 - std::strlen(c.row_text), ' ');
+    const std::string want = padded(c.row_text);
     EXPECT_EQ(row_text(2), want) << c.format;
     EXPECT_EQ(text_screen().cursor_row, c.end_row) << c.format;
   }
@@ -340,14 +344,22 @@ TEST_F(WriteRecordTest, MismatchedValuesStayVisible) {
   EXPECT_EQ(row_text(4).substr(0, 13), "   7.0****** ");
 }
 
-TEST(PowerOfTen, BySquaring) {
-  EXPECT_EQ(power_of_ten(0), 1.0f);
-  EXPECT_EQ(power_of_ten(1), 10.0f);
-  EXPECT_EQ(power_of_ten(5), 100000.0f);
-  EXPECT_EQ(power_of_ten(-2), 1.0f / 100.0f);
-  EXPECT_EQ(power_of_ten(38), 1e4f * 1e2f * 1e32f);  // bits 2, 1 and 5 of 38
-  EXPECT_EQ(power_of_ten(39), INF);
-  EXPECT_EQ(power_of_ten(-32768), 0.0f);
+// The renderers round with power_of_ten and the F input scales with it, so
+// it must be 10^n to within the float rounding: exact where the float holds
+// 10^n exactly (n = 0..10), within a few units in the last place elsewhere
+// in the float range, and infinity or 0 beyond it. The reference is the
+// power computed in double.
+TEST(PowerOfTen, TenToTheNWithinTheFloatRange) {
+  const float EXACT[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  for (int16_t n = 0; n <= 10; ++n) EXPECT_EQ(power_of_ten(n), EXACT[n]) << n;
+  for (int16_t n = -37; n <= 38; ++n) {
+    const double want = std::pow(10.0, n);
+    EXPECT_NEAR(static_cast<double>(power_of_ten(n)) / want, 1.0, 5e-7) << n;
+  }
+  for (const int16_t n : {int16_t{39}, int16_t{100}, int16_t{32767}}) EXPECT_EQ(power_of_ten(n), INF) << n;
+  for (const int16_t n : {int16_t{-39}, int16_t{-100}, int16_t{-32768}}) {
+    EXPECT_EQ(power_of_ten(n), 0.0f) << n;
+  }
 }
 
 }  // namespace

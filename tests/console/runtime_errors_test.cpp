@@ -6,22 +6,23 @@
 
 #include "console/record_output.h"
 #include "console/text_screen.h"
+#include "tests/support/padded.h"
 #include "tests/support/scripted_device.h"
 
 namespace zamborix {
 namespace {
 
-std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+using test::padded;
 
 const std::string RUNTIME_HEADER = "**** RUNTIME ERROR DETECTED, INFORMATION FOLLOWS.    ****";
 const std::string RUNTIME_FOOTER = "**** END RUNTIME ERROR INFORMATION.                  ****";
 
 int16_t reported_code = 0;
-int16_t UNIT = 0;
+int16_t reported_unit = 0;
 
 void raise_io_error() {
   WRITE_RECORD("(1X,'text above the report'$");
-  fatal_io_error(reported_code, UNIT, "ENTER_NUMBER, converting the typed entry to a number");
+  fatal_io_error(reported_code, reported_unit, "ENTER_NUMBER, converting the typed entry to a number");
 }
 
 TEST(FatalReport, LayoutOfAnIoError) {
@@ -36,7 +37,7 @@ TEST(FatalReport, LayoutOfAnIoError) {
   };
   for (const Case& c : cases) {
     reported_code = c.code;
-    UNIT = c.unit;
+    reported_unit = c.unit;
     ScriptedDevice device("");
     EXPECT_EQ(run_scripted(device, raise_io_error), EXIT_FATAL_ERROR);
     ASSERT_EQ(device.screens().size(), 1u);  // the screen at program end
@@ -53,6 +54,29 @@ TEST(FatalReport, LayoutOfAnIoError) {
     EXPECT_EQ(device.notices(), std::vector<std::string>{"runtime error: " + c.message.substr(3) +
                                                          " in ENTER_NUMBER, converting the typed "
                                                          "entry to a number"});
+  }
+}
+
+// A math error: the code's message and the place, and no unit line.
+void raise_math_error() { fatal_math_error(reported_code, "TVFMFS, decibels above 1 kW"); }
+
+TEST(FatalReport, LayoutOfAMathError) {
+  struct Case { int16_t code; std::string message; };
+  const Case cases[] = {
+      {106, ">>>#106 MATH FUNC ERROR"},  // logarithm
+      {107, ">>>#107 MATH FUNC ERROR"},  // square root
+      {105, ">>>#105 MATH FUNC ERROR"},  // negative base of a power
+      {102, ">>>#102 MATH FUNC ERROR"},  // power beyond the float range
+  };
+  for (const Case& c : cases) {
+    reported_code = c.code;
+    ScriptedDevice device("");
+    EXPECT_EQ(run_scripted(device, raise_math_error), EXIT_FATAL_ERROR) << c.message;
+    const std::vector<std::string>& rows = device.screens().at(0);
+    EXPECT_EQ(rows[1], padded(RUNTIME_HEADER));
+    EXPECT_EQ(rows[2], padded(c.message));
+    EXPECT_EQ(rows[3], padded(">>>in TVFMFS, decibels above 1 kW"));
+    EXPECT_EQ(rows[4], padded(RUNTIME_FOOTER));
   }
 }
 

@@ -5,15 +5,12 @@
 #include <string>
 
 #include "tests/support/fresh_start.h"
+#include "tests/support/scripted_device.h"
 
 namespace zamborix {
 namespace {
 
-std::string row_text(int16_t row) {
-  std::string text;
-  for (int16_t c = 0; c < SCREEN_COLUMNS; ++c) text.push_back(static_cast<char>(text_screen().cell[row][c].character));
-  return text;
-}
+std::string row_text(int16_t row) { return screen_row_text(row); }
 
 void put_bytes(const std::string& bytes) {
   for (char c : bytes) console_output_byte(static_cast<uint8_t>(c));

@@ -1,8 +1,9 @@
 """Every way zamborix ends in a real terminal leaves the terminal in its normal
 mode with the documented exit status; a resize keeps the screen and the
-characters typed so far.
+characters typed so far, also those typed while the terminal was too small,
+and the size is always the terminal's own.
 
-Usage: terminal_exit_paths_test.py ZAMBORIX (CASE | resize | rows_24)
+Usage: terminal_exit_paths_test.py ZAMBORIX (CASE | resize | size_from_terminal | rows_24)
 where CASE is one of the names in EXIT_PATHS.
 """
 
@@ -81,8 +82,12 @@ def exit_path(zamborix, name):
         session.check_terminal_restored()
 
 
+TOO_SMALL = r"^ZAMBORIX needs a terminal of at least 80 columns by 24 rows\.$"
+
+
 def resize(zamborix):
-    """Shrinking below 80x25 in the middle of an entry, then growing back."""
+    """Shrinking below 80x25 in the middle of an entry, then growing back; a
+    key typed while the size message shows is kept, not lost."""
     with Session(zamborix) as session:
         at_command_prompt(session)
         session.line("h")
@@ -91,18 +96,52 @@ def resize(zamborix):
         session.wait_for_row(23, HAAT_LINE + " 12$")
         before = session.text()
 
-        session.tmux("resize-window", "-t", "e2e", "-x", "60", "-y", "20")
-        session.wait_for_row(0, r"needs a terminal of at least 80 columns by 24 rows")
-        session.type("9")  # dropped: nobody can see what is typed now
-        session.tmux("resize-window", "-t", "e2e", "-x", "80", "-y", "25")
-        session.wait_for_row(23, HAAT_LINE + " 12$")
-        session.wait_for_cursor((33, 23))
-        check(session.text() == before, "the screen after growing back differs:\n%s"
+        session.resize(60, 20)
+        session.wait_for_row(0, TOO_SMALL)
+        session.wait_for_row(1, r"^This one has 60 by 20: please make it larger\.$")
+        session.type("9")
+        session.resize(80, 25)
+        session.wait_for_row(23, HAAT_LINE + " 129$")
+        session.wait_for_cursor((34, 23))
+        check(session.text()[:23] == before[:23], "the screen after growing back differs:\n%s"
               % "\n".join(session.text()))
 
-        session.line("00")
-        session.wait_for_row(5, r"^HAAT<m> = +1200\.00 ")
+        session.line("0")
+        session.wait_for_row(5, r"^HAAT<m> = +1290\.00 ")
         session.wait_for_row(23, PROMPT)
+        session.line("q")
+        check(session.exit_status() == 0, "exit status after q")
+        session.check_terminal_restored()
+
+
+def size_from_terminal(zamborix):
+    """COLUMNS and LINES do not stand in for the terminal's real size, at the
+    start or after a resize, either way round."""
+    # They say 20x10 in an 80x25 terminal: the screen shows, a real shrink
+    # brings the size message with the real size, and Q typed then quits.
+    with Session(zamborix, variables={"COLUMNS": "20", "LINES": "10"}) as session:
+        session.wait_for_row(0, r"^ZAMBORIX    \+\+\+ FIND")
+        at_command_prompt(session)
+        session.resize(70, 20)
+        session.wait_for_row(0, TOO_SMALL)
+        session.wait_for_row(1, r"^This one has 70 by 20: please make it larger\.$")
+        session.line("q")
+        check(session.exit_status() == 0, "q on the size message: exit status %d"
+              % session.exit_status())
+        session.check_terminal_restored()
+    # They say 80x25 in a 60x20 terminal: the size message, with the keys
+    # typed meanwhile kept; a real resize to 80x25 shows their screen.
+    with Session(zamborix, columns=60, rows=20,
+                 variables={"COLUMNS": "80", "LINES": "25"}) as session:
+        session.wait_for_row(0, TOO_SMALL)
+        session.wait_for_row(1, r"^This one has 60 by 20: please make it larger\.$")
+        session.line("")
+        session.line("7")
+        session.resize(80, 25)
+        session.wait_for_row(3, r"^FM Class = C ")
+        session.wait_for_row(5, r"^HAAT<m> = +600\.00 +Power<kw> = +99\.824 ")
+        session.wait_for_row(23, PROMPT)
+        session.wait_for_cursor((43, 23))
         session.line("q")
         check(session.exit_status() == 0, "exit status after q")
         session.check_terminal_restored()
@@ -122,9 +161,9 @@ def rows_24(zamborix):
         session.wait_for_cursor((33, 23))
         before = session.text()
 
-        session.tmux("resize-window", "-t", "e2e", "-x", "80", "-y", "23")
+        session.resize(80, 23)
         session.wait_for_row(0, r"needs a terminal of at least 80 columns by 24 rows")
-        session.tmux("resize-window", "-t", "e2e", "-x", "80", "-y", "24")
+        session.resize(80, 24)
         session.wait_for_row(23, HAAT_LINE + " 12$")
         session.wait_for_cursor((33, 23))
         check(session.text() == before, "the screen after growing back differs:\n%s"
@@ -147,5 +186,5 @@ def rows_24(zamborix):
 if __name__ == "__main__":
     need_tmux()
     program, case = sys.argv[1], sys.argv[2]
-    special = {"resize": resize, "rows_24": rows_24}
+    special = {"resize": resize, "size_from_terminal": size_from_terminal, "rows_24": rows_24}
     run_main(lambda: special[case](program) if case in special else exit_path(program, case))

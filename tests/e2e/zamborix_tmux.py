@@ -136,11 +136,17 @@ class Session:
     program ended), prints AFTER-EXIT and sleeps until the server is killed.
     """
 
-    def __init__(self, zamborix, term="tmux-256color", lang="C.UTF-8", rows=25):
+    def __init__(self, zamborix, term="tmux-256color", lang="C.UTF-8", rows=25, columns=80,
+                 variables=None, redirect=""):
+        """`variables`: more environment for zamborix only (name: value);
+        `redirect`: shell redirections on its command, such as "2>&-"."""
         self.zamborix = os.path.abspath(zamborix)
         self.rows = rows
+        self.columns = columns
         self.term = term
         self.lang = lang
+        self.variables = variables or {}
+        self.redirect = redirect
 
     def __enter__(self):
         self.directory = tempfile.mkdtemp(prefix="zamborix-e2e-")
@@ -150,22 +156,25 @@ class Session:
         self.pid_file = os.path.join(self.directory, "pid")
         script = (
             "cd {dir}; echo $$ > {pid}; "
-            "TERM={term} LANG={lang} LC_ALL={lang} {prog}; "
+            "TERM={term} LANG={lang} LC_ALL={lang} {variables} {prog} {redirect}; "
             "echo $? > {status}.tmp; mv {status}.tmp {status}; "
             "stty -a > {stty} 2>&1; read line; printf AFTER-EXIT; exec sleep 600"
         )
         script = script.format(
             dir=shlex.quote(self.directory), term=self.term, lang=self.lang,
             prog=shlex.quote(self.zamborix), pid=shlex.quote(self.pid_file),
+            variables=" ".join("%s=%s" % (name, shlex.quote(value))
+                               for name, value in self.variables.items()),
+            redirect=self.redirect,
             status=shlex.quote(self.status_file), stty=shlex.quote(self.stty_file))
         environment = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
         environment.pop("TMUX", None)
         self.environment = environment
-        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", str(self.rows),
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", str(self.columns), "-y", str(self.rows),
                   "-s", "e2e", "sh -c " + shlex.quote(script))
         self.tmux("set-option", "-g", "status", "off")
         self.tmux("set-window-option", "-g", "window-size", "manual")
-        self.tmux("resize-window", "-t", "e2e", "-x", "80", "-y", str(self.rows))
+        self.resize(self.columns, self.rows)
         return self
 
     def __exit__(self, *exception):
@@ -181,6 +190,11 @@ class Session:
         check(done.returncode == 0,
               "tmux %s failed: %s" % (" ".join(arguments), done.stderr.decode(errors="replace")))
         return done.stdout.decode("utf-8", errors="replace")
+
+    def resize(self, columns, rows):
+        """A real resize of the window, as a user dragging its corner makes."""
+        self.tmux("resize-window", "-t", "e2e", "-x", str(columns), "-y", str(rows))
+        self.columns, self.rows = columns, rows
 
     # ---- reading the pane ----
 

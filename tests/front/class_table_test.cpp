@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/record_input.h"
+#include "console/char_var.h"
 #include "console/record_output.h"
 #include "console/text_screen.h"
 #include "front/painter.h"
 #include "front/program_state.h"
+#include "tests/support/case_name.h"
 #include "tests/support/fresh_start.h"
+#include "tests/support/padded.h"
 #include "tests/support/program_run.h"
 
 namespace zamborix {
@@ -45,7 +47,7 @@ TEST_P(SelectClass, LoadsTheClassAndWritesItsLabel) {
   EXPECT_EQ(HAAT_MIN, c.haat);
   EXPECT_EQ(DIST_MIN, c.distance_min);
   EXPECT_EQ(FIELD_REF, 60.0f);
-  EXPECT_EQ(test::text_at(text_screen(), 0, 3, 21), std::string(c.label) + std::string(21 - std::string(c.label).size(), ' '));
+  EXPECT_EQ(test::text_at(text_screen(), 0, 3, 21), test::padded(c.label, 21));
   EXPECT_EQ(text_screen().cursor_column, 0);
   EXPECT_EQ(text_screen().cursor_row, 4);
 }
@@ -64,10 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassCase{"0", "FM Class = B  PR/VI", 50.0f, 77.85f, 472.0f, 46.0f},
                       ClassCase{"A", "FM Class = A  (3KW)", 3.0f, 24.2f, 100.0f, 14.0f},
                       ClassCase{"a", "FM Class = A  (3KW)", 3.0f, 24.2f, 100.0f, 14.0f}),
-    [](const ::testing::TestParamInfo<ClassCase>& info) {
-      const std::string key = info.param.key;
-      return std::string("Key") + (key == "a" ? std::string("LowerA") : key);
-    });
+    test::KeyCaseName());
 
 TEST(SelectClassLabel, AShortLabelCoversALongerOne) {
   test::start_fresh();

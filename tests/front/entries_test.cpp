@@ -7,18 +7,18 @@
 
 #include "console/text_screen.h"
 #include "tests/support/case_name.h"
+#include "tests/support/padded.h"
 #include "tests/support/program_run.h"
 
 namespace zamborix {
 namespace {
 
+using test::padded;
 using test::typed_lines;
 using test::row_text;
 using test::ProgramRun;
 using test::run_program;
 using test::text_at;
-
-std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
 
 struct EntryCase {
   const char* name;

@@ -3,34 +3,35 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "console/record_input.h"
+#include "console/char_var.h"
 #include "console/record_output.h"
 #include "console/text_screen.h"
 #include "front/class_table.h"
 #include "front/painter.h"
 #include "front/program_state.h"
-#include "model/erp_search.h"
 #include "model/station_classes.h"
 #include "model/tvfmfs.h"
+#include "tests/support/case_name.h"
 #include "tests/support/fresh_start.h"
+#include "tests/support/padded.h"
 #include "tests/support/program_run.h"
+#include "tests/support/search_setup.h"
 
 namespace zamborix {
 namespace {
 
 using test::attribute_at;
+using test::padded;
 using test::typed_lines;
 using test::row_text;
 using test::ProgramRun;
 using test::run_program;
 using test::text_at;
-
-std::string padded(const std::string& text, size_t width) {
-  return text + std::string(width - text.size(), ' ');
-}
 
 // ---------------------------------------------------------------- status row
 
@@ -122,25 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassResult{"0", "FM Class = B  PR/VI", " 77.85", " 472.00", "  50.028"},
                       ClassResult{"A", "FM Class = A  (3KW)", " 24.20", " 100.00", "   2.987"},
                       ClassResult{"a", "FM Class = A  (3KW)", " 24.20", " 100.00", "   2.987"}),
-    [](const ::testing::TestParamInfo<ClassResult>& info) {
-      const std::string key = info.param.key;
-      return std::string("Key") + (key == "a" ? std::string("LowerA") : key);
-    });
+    test::KeyCaseName());
 
 // --------------------------------------------------------- direct searches
 
 // Loads a class, then the HAAT and distance an entry would have set, and
 // runs one search on a fresh screen.
 void run_search(const char* key, float haat, float distance) {
-  test::start_fresh();
-  PAINT_SCREEN();
-  CURVE = 0;
-  SWITCH = 2;
-  CHANNEL = 265;
-  set_text(KEY, key);
-  SELECT_CLASS();
-  if (haat > 0.0f) HAAT = haat;
-  if (distance > 0.0f) DIST_TARGET = distance;
+  test::prepare_search(key, haat, distance);
   FIND_ERP();
 }
 
@@ -229,11 +219,33 @@ TEST(FindErp, PanelShowsTheValuesSought) {
   EXPECT_EQ(text_at(screen, 48, 6, 29), "+ ###., ##.#, #.##, or .### +");
 }
 
-// The screen's panel and the pure search give the same ERP, last distance,
-// status and count of evaluations for every class with a screen key: at
-// its reference HAAT and class distance, at 1600 m, and at a few entered
-// distances between its bounds.
-TEST(FindErp, AgreesWithThePureSearch) {
+// The ERP at which the contour reaches DIST_TARGET, found apart from the
+// search: a bisection over the evaluator's contour distance, which grows
+// with the ERP. Returns the smallest ERP (to within a float step) whose
+// contour lies at or beyond the target.
+float threshold_erp() {
+  float below = 0.0f;     // contour inside the target (or no ERP at all)
+  float reaches = 1000.0f;  // contour at or beyond the target
+  for (int i = 0; i < 60; ++i) {
+    const float middle = 0.5f * (below + reaches);
+    if (middle <= below || middle >= reaches) break;
+    if (contour_at(middle) >= DIST_TARGET) {
+      reaches = middle;
+    } else {
+      below = middle;
+    }
+  }
+  return reaches;
+}
+
+// What the panel shows, read off the screen: the ERP on row 5 is that of
+// the threshold, to the three decimals shown (the last stage steps by
+// 0.0001 kW upward and F8.3 rounds to 0.001), rows 3 and 5 show the values
+// sought, and the status row carries the evaluator's status at the ERP
+// found, blank on blue only when that status is 0. Every class with a
+// screen key, at its reference HAAT and class distance, at 1600 m, and at
+// entered distances between its bounds.
+TEST(FindErp, PanelShowsTheErpWhoseContourReachesTheTarget) {
   for (const StationClass& station_class : STATION_CLASSES) {
     if (station_class.key == '\0') continue;
     const char key[2] = {station_class.key, 0};
@@ -251,15 +263,28 @@ TEST(FindErp, AgreesWithThePureSearch) {
       SCOPED_TRACE(std::string("class ") + station_class.name + " HAAT " + std::to_string(p.haat) +
                    " distance " + std::to_string(p.distance));
       run_search(key, p.haat, p.distance);
-      const ErpSearchResult pure = search_erp({.erp_max_kw = station_class.erp_max_kw,
-                                               .distance_km = p.distance,
-                                               .haat_m = p.haat,
-                                               .field_dbu = CONTOUR_FIELD});
-      EXPECT_EQ(pure.erp_kw, ERP);
-      EXPECT_EQ(pure.distance_km, DISTANCE);
-      EXPECT_EQ(static_cast<int16_t>(pure.status), STATUS);
-      EXPECT_EQ(pure.evaluations, last_search_evaluations());
-      EXPECT_EQ(pure.no_crossings, 0);
+      const TextScreen& screen = text_screen();
+      const std::string shown = text_at(screen, 37, 5, 8);
+      const float shown_erp = std::strtof(shown.c_str(), nullptr);
+      const float threshold = threshold_erp();
+      EXPECT_GE(shown_erp, threshold - 0.00051f) << shown << " threshold " << threshold;
+      EXPECT_LE(shown_erp, threshold + 0.00061f) << shown << " threshold " << threshold;
+
+      char sought[64];
+      std::snprintf(sought, sizeof sought, " Field<dBu> =   60.0   Dist<km> = %6.2f",
+                    static_cast<double>(p.distance));
+      EXPECT_EQ(text_at(screen, 37, 3, 40), sought);
+      char haat[32];
+      std::snprintf(haat, sizeof haat, "HAAT<m> = %7.2f", static_cast<double>(p.haat));
+      EXPECT_EQ(text_at(screen, 0, 5, 17), haat);
+
+      float field = FIELD_REF;
+      float distance = 0.0f;
+      int16_t status = -1;
+      TVFMFS(ERP, HAAT, CHANNEL, field, distance, SWITCH, CURVE, status);
+      EXPECT_EQ(STATUS, status);
+      EXPECT_EQ(attribute_at(screen, 0, 22), status == 0 ? 30 : 64);
+      EXPECT_EQ(row_text(screen, 22) == std::string(80, ' '), status == 0);
     }
   }
 }

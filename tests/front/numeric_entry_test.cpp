@@ -25,7 +25,7 @@ void entry_program() {
   reset_entry_buf();
   entry_value = UNCHANGED;
   entry_status = 99;
-  ENTER_NUMBER(entry_value, entry_lower, entry_upper, entry_status);
+  entry_status = ENTER_NUMBER(entry_value, entry_lower, entry_upper).status;
   end_program(EXIT_NORMAL);
 }
 

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "console/text_screen.h"
+#include "tests/support/padded.h"
 #include "tests/support/program_run.h"
 
 namespace zamborix {
 namespace {
 
+using test::padded;
 using test::attribute_at;
 using test::typed_lines;
 using test::row_text;
@@ -21,8 +23,6 @@ using test::text_at;
 const char* const TITLE_0 = "ZAMBORIX    +++ FIND FullPowerFM Effective Radiated Power at a HAAT +++";
 const char* const TITLE_1 = "           <Based on FMTVFM_M of the FCC LPFM programs.  QKV 7/26/00>";
 const char* const PROMPT = "ENTER Station Class <#>, <H>AAT or <Q>UIT: ";
-
-std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
 
 void expect_title(const TextScreen& screen) {
   EXPECT_EQ(row_text(screen, 0), padded(TITLE_0));

@@ -353,5 +353,27 @@ TEST(Tvfmfs, OddInputGetsAStatusAndNeverAStrayResult) {
   EXPECT_EQ(weak.status, 1);
 }
 
+// The message of every status code, as the screen and every output show
+// it, and none for status 0 or a code outside 0-9.
+TEST(StatusText, EveryCodeHasItsMessage) {
+  const char* const expected[] = {
+      "",
+      "FREE SPACE EQUATION USED TO FIND REQUESTED ARGUMENT.",
+      "DISTANCE EXCEEDS GREATEST VALUE ON CURVES.",
+      "INVALID CHANNEL NUMBER.",
+      "INVALID CURVE SELECTED.",
+      "INVALID SWITCH VALUE.",
+      "ERP LESS THAN OR EQUAL TO 0 KILOWATTS.",
+      "HAAT LESS THAN 30 METERS, SET TO 30 METERS.",
+      "HAAT EXCEEDS 1600 METERS, SET TO 1600 METERS.",
+      "INVALID \"DISTANCE\" VALUE FOR SWITCH = 1.",
+  };
+  for (int16_t code = 0; code < 10; ++code) {
+    EXPECT_STREQ(status_text(static_cast<EvaluatorStatus>(code)), expected[code]) << code;
+  }
+  EXPECT_STREQ(status_text(static_cast<EvaluatorStatus>(10)), "");
+  EXPECT_STREQ(status_text(static_cast<EvaluatorStatus>(-1)), "");
+}
+
 }  // namespace
 }  // namespace zamborix

@@ -9,11 +9,12 @@
 #include "console/device.h"
 #include "console/record_output.h"
 #include "console/text_screen.h"
+#include "tests/support/padded.h"
 
 namespace zamborix {
 namespace {
 
-std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+using test::padded;
 
 void write_and_return() { WRITE_RECORD("(1X,'hello')"); }
 void end_with_status_seven() { end_program(7); }

@@ -173,6 +173,22 @@ TEST(PlainDevice, NoticeNamesTheInputLine) {
   }
 }
 
+// An input that cannot be read (here write-only, as a closed standard input
+// is held) ends like an empty one, after one line naming the error.
+TEST(PlainDevice, UnreadableInputIsSaidThenEnds) {
+  const int input = open("/dev/null", O_WRONLY);
+  ASSERT_GE(input, 0);
+  Pipe errors;
+  PlainDevice device(input, STDOUT_FILENO, errors.write_end);
+  EXPECT_EQ(device.read_key(), KEY_END_OF_INPUT);
+  EXPECT_EQ(device.read_key(), KEY_END_OF_INPUT);
+  device.notice("told");
+  close(input);
+  EXPECT_EQ(errors.drain(),
+            "zamborix: cannot read standard input: Bad file descriptor\n"
+            "zamborix: end of input after line 0: told\n");
+}
+
 TEST(PlainDevice, PresentWritesTheScreenAsText) {
   reset_screen();
   SET_CURSOR(3, 4);

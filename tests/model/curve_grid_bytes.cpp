@@ -2,7 +2,7 @@
 // search) to stdout as stored: distance by distance, the 13 HAATs of each,
 // 4 bytes per value, little-endian IEEE 754 binary32. Its SHA-256 names the
 // grid in the README:
-//   build/tests/cli/curve_grid_bytes | sha256sum
+//   build/tests/model/curve_grid_bytes | sha256sum
 #include <bit>
 #include <cstdint>
 #include <cstdio>

@@ -1,10 +1,10 @@
-// Math functions on floats.
+// The model's math functions on floats, checked.
 //
-// The checked_* forms are pure: they return the value and, outside the
-// domain, the error code instead, so any caller (any thread) can decide
-// what an error means. The upper-case-free forms below them are the
-// interactive program's: an error there ends the program with the fatal
-// math-function report.
+// They are pure: they return the value and, outside the domain, the error
+// code instead, so any caller (any thread) can decide what an error means.
+// The evaluator hands a code on in its ModelReport; the interactive
+// program then ends with the fatal math-function report of that code
+// (front/model_reports), the command line says it in words.
 #pragma once
 
 #include <cstdint>
@@ -31,12 +31,5 @@ MathResult checked_square_root(float x);
 // unit in the last place of the float result. A negative (or NaN) x is
 // error 105, a result beyond the float range (infinite or NaN) error 102.
 MathResult checked_real_power(float x, float y);
-
-// The same functions with the error fatal: `place` names the calling
-// statement for the report.
-float common_log(float x, const char* place);
-float square_root(float x, const char* place);
-float real_power(float x, float y, const char* place);
-float absolute_value(float x);
 
 }  // namespace zamborix

@@ -1,0 +1,118 @@
+// Coverage on a folder of 1-arc-second SRTM tiles (3 x 3 tiles of 3601 x
+// 3601 16-bit pixels around N45-N47 E006-E008, hills from a formula,
+// written once into a temporary folder):
+//   - one station at 360 radials, the terrain opened afresh each time (what
+//     one `zamborix coverage` costs beyond starting the program);
+//   - a list of 1,000 stations at 360 radials into a GeoPackage, with 1 job
+//     and with every core.
+// The counter peak_rss_mb is the process's peak resident memory so far.
+// Built with the normal build when terrain is, run by hand:
+//   build/bench/coverage_bench
+// With ZAMBORIX_BENCH_KEEP=folder the tiles and the list are written there
+// and kept, to time the program itself on them (/usr/bin/time -v
+// build/app/zamborix coverage --stations folder/stations.csv --terrain
+// folder/tiles ...).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "bench/bench_support.h"
+#include "cli/coverage_command.h"
+
+namespace {
+
+struct Tiles {
+  std::string root;
+  std::string folder;
+  std::string list;
+  bool keep = false;
+  Tiles() {
+    char pattern[] = "/tmp/zamborix-coverage-bench-XXXXXX";
+    const char* kept = std::getenv("ZAMBORIX_BENCH_KEEP");
+    keep = kept != nullptr && *kept != '\0';
+    root = keep ? std::string(kept) : std::string(mkdtemp(pattern));
+    folder = root + "/tiles";
+    std::filesystem::create_directories(folder);
+    for (int south = 45; south < 48; ++south) {
+      for (int west = 6; west < 9; ++west) {
+        zamborix::bench::write_srtm1_tile(folder, south, west, [south, west](int r, int c) {
+          const double lat = south + 1.0 - r / 3600.0;
+          const double lon = west + c / 3600.0;
+          return static_cast<int>(600.0 + 400.0 * std::sin(lat * 11.0) * std::cos(lon * 13.0) +
+                                  120.0 * std::sin(lat * 71.0 + lon * 53.0));
+        });
+      }
+    }
+    // 1,000 stations inside the middle tile and its neighbours, far enough
+    // from the folder's edge that every radial has terrain.
+    list = root + "/stations.csv";
+    std::ofstream out(list);
+    out << "id,lat,lon,rcagl_m,erp_kw,class\n";
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> lat(45.3, 47.7);
+    std::uniform_real_distribution<double> lon(6.3, 8.7);
+    const char* classes[] = {"A", "B1", "B", "C1"};
+    for (int i = 0; i < 1000; ++i) {
+      char line[128];
+      std::snprintf(line, sizeof line, "S%d,%.5f,%.5f,%d,%d,%s\n", i, lat(random), lon(random),
+                    30 + i % 200, 1 + i % 50, classes[i % 4]);
+      out << line;
+    }
+  }
+  ~Tiles() {
+    if (keep) return;
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+};
+
+const Tiles& tiles() {
+  static const Tiles t;
+  return t;
+}
+
+void OneStation360Radials(benchmark::State& state) {
+  const Tiles& t = tiles();
+  for (auto _ : state) {
+    const zamborix::CommandOutcome o = zamborix::run_coverage_command(
+        {"coverage", "--lat", "46.5", "--lon", "7.5", "--rcagl", "100", "--terrain", t.folder,
+         "--erp", "6", "--format", "json"});
+    if (o.status != 0) state.SkipWithError(o.err.c_str());
+    benchmark::DoNotOptimize(o.out.data());
+  }
+  state.counters["peak_rss_mb"] = zamborix::bench::peak_rss_mb();
+}
+BENCHMARK(OneStation360Radials)->Unit(benchmark::kMillisecond);
+
+void ThousandStations360Radials(benchmark::State& state) {
+  const Tiles& t = tiles();
+  const std::string jobs = std::to_string(state.range(0));
+  const std::string output = t.root + "/coverage.gpkg";
+  for (auto _ : state) {
+    const zamborix::CommandOutcome o = zamborix::run_coverage_command(
+        {"coverage", "--stations", t.list, "--terrain", t.folder, "--output", output, "--jobs",
+         jobs});
+    if (o.status != 0) state.SkipWithError(o.err.c_str());
+  }
+  state.counters["stations_per_s"] =
+      benchmark::Counter(1000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["peak_rss_mb"] = zamborix::bench::peak_rss_mb();
+}
+BENCHMARK(ThousandStations360Radials)
+    ->Arg(1)
+    ->Arg(static_cast<int64_t>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,159 @@
+// Coverage polygons written through OGR and read back through OGR: one
+// feature, one closed ring of N+1 points at the vertices' distances, the
+// GeoJSON ring counter-clockwise, and a file replaced only when complete.
+#include "geo/polygon_files.h"
+
+#include <gdal_priv.h>
+#include <geodesic.h>
+#include <gtest/gtest.h>
+#include <ogrsf_frmts.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/geo/test_rasters.h"
+
+namespace zamborix {
+namespace {
+
+const GeoPoint SITE{45.5, 7.25};
+constexpr int N = 24;
+
+double distance_from_site_m(double lat, double lon) {
+  geod_geodesic g{};
+  geod_init(&g, 6378137.0, 1.0 / 298.257223563);
+  double s = 0.0, a1 = 0.0, a2 = 0.0;
+  geod_inverse(&g, SITE.lat_deg, SITE.lon_deg, lat, lon, &s, &a1, &a2);
+  return s;
+}
+
+// Radial k at 15 + k km: a star-shaped contour whose every vertex has its
+// own distance.
+PolygonFeature star() {
+  PolygonFeature f;
+  f.values = {std::string("KAAA"), 60.5, int64_t{50}, true};
+  for (int k = 0; k < N; ++k) {
+    const double azimuth = 360.0 * k / N;
+    const double km = 15.0 + k;
+    f.vertices.push_back({geodesic_direct(SITE, azimuth, km * 1000.0), azimuth, km});
+  }
+  return f;
+}
+
+const std::vector<AttributeField> FIELDS = {{"id", AttributeType::TEXT},
+                                            {"field_dbu", AttributeType::REAL},
+                                            {"curve", AttributeType::WHOLE},
+                                            {"estimate", AttributeType::TRUTH}};
+
+void write(const std::string& path, const std::vector<PolygonFeature>& features) {
+  std::string error;
+  std::unique_ptr<PolygonFileWriter> w = PolygonFileWriter::create(path, "coverage", FIELDS, error);
+  ASSERT_TRUE(w) << error;
+  for (const PolygonFeature& f : features) ASSERT_EQ(w->add(f), "");
+  ASSERT_EQ(w->finish(), "");
+}
+
+// Twice the signed area of the ring in longitude, latitude: positive when
+// counter-clockwise.
+double signed_area(const OGRLinearRing& ring) {
+  double sum = 0.0;
+  for (int i = 0; i + 1 < ring.getNumPoints(); ++i) {
+    sum += ring.getX(i) * ring.getY(i + 1) - ring.getX(i + 1) * ring.getY(i);
+  }
+  return sum;
+}
+
+TEST(PolygonFiles, EachFormatReadsBackAsOneClosedRingAtTheRightDistances) {
+  GDALAllRegister();
+  test::TempFolder folder;
+  for (const char* name : {"c.geojson", "c.kml", "c.gpkg", "c.shp"}) {
+    SCOPED_TRACE(name);
+    const std::string path = folder.file(name);
+    write(path, {star()});
+    GDALDataset* d = static_cast<GDALDataset*>(GDALOpenEx(path.c_str(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr));
+    ASSERT_NE(d, nullptr);
+    OGRLayer* layer = d->GetLayer(0);
+    ASSERT_EQ(layer->GetFeatureCount(), 1);
+    OGRFeature* f = layer->GetNextFeature();
+    ASSERT_NE(f, nullptr);
+    // KML names each placemark after the id.
+    EXPECT_STREQ(f->GetFieldAsString(std::string(name) == "c.kml" ? "Name" : "id"), "KAAA");
+    EXPECT_DOUBLE_EQ(f->GetFieldAsDouble("field_dbu"), 60.5);
+    const OGRGeometry* g = f->GetGeometryRef();
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(wkbFlatten(g->getGeometryType()), wkbPolygon);
+    const OGRPolygon* polygon = g->toPolygon();
+    EXPECT_EQ(polygon->getNumInteriorRings(), 0);
+    const OGRLinearRing* ring = polygon->getExteriorRing();
+    ASSERT_EQ(ring->getNumPoints(), N + 1);
+    EXPECT_EQ(ring->getX(0), ring->getX(N));
+    EXPECT_EQ(ring->getY(0), ring->getY(N));
+    // Every vertex of the star once, each at its own distance: the ring's
+    // points are matched to the radials by their distance from the site.
+    std::vector<bool> seen(N, false);
+    for (int i = 0; i < N; ++i) {
+      const double km = distance_from_site_m(ring->getY(i), ring->getX(i)) / 1000.0;
+      const int k = static_cast<int>(std::lround(km - 15.0));
+      ASSERT_GE(k, 0);
+      ASSERT_LT(k, N);
+      EXPECT_NEAR(km, 15.0 + k, 2e-5) << i;  // GeoJSON keeps 7 decimals of a degree
+      EXPECT_FALSE(seen[static_cast<size_t>(k)]);
+      seen[static_cast<size_t>(k)] = true;
+    }
+    if (std::string(name) == "c.geojson") {
+      EXPECT_GT(signed_area(*ring), 0.0);
+    }
+    OGRFeature::DestroyFeature(f);
+    GDALClose(d);
+  }
+}
+
+TEST(PolygonFiles, CsvHasOneVertexARow) {
+  test::TempFolder folder;
+  const std::string path = folder.file("c.csv");
+  write(path, {star(), star()});
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "id,radial,azimuth_deg,distance_km,lat,lon");
+  int rows = 0;
+  while (std::getline(in, line)) {
+    if (rows == 1) {
+      EXPECT_EQ(line.substr(0, 13), "KAAA,1,15,16,");
+    }
+    ++rows;
+  }
+  EXPECT_EQ(rows, 2 * N);
+}
+
+TEST(PolygonFiles, AnExistingFileIsReplacedOnlyWhenTheNewOneIsComplete) {
+  test::TempFolder folder;
+  const std::string path = folder.file("c.geojson");
+  std::ofstream(path) << "old";
+  {
+    std::string error;
+    auto w = PolygonFileWriter::create(path, "coverage", FIELDS, error);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->add(star()), "");
+    // Abandoned without finish(): the old file stays, nothing is left beside it.
+  }
+  std::ifstream in(path);
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ(text, "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+  write(path, {star()});
+  std::ifstream replaced(path);
+  std::getline(replaced, text);
+  EXPECT_EQ(text, "{");
+
+  std::string error;
+  EXPECT_FALSE(PolygonFileWriter::create(folder.file("none/c.gpkg"), "coverage", FIELDS, error));
+  EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
+  EXPECT_FALSE(PolygonFileWriter::create(folder.file("c.txt"), "coverage", FIELDS, error));
+}
+
+}  // namespace
+}  // namespace zamborix
