@@ -15,6 +15,12 @@
 
 namespace zamborix {
 
+void reject_value(const std::string& argument, const std::string& value,
+                  const std::string& problem, const std::string& allowed) {
+  throw UsageError(argument + " \"" + printable_user_text(value) + "\": " + problem +
+                   "; allowed: " + allowed);
+}
+
 namespace {
 
 // The HAAT range of every command but erp, m: the curves' own.
@@ -28,26 +34,20 @@ constexpr int JOBS_MOST = 4096;
 constexpr float ERP_MOST_KW = 10000.0f;
 constexpr float DISTANCE_MOST_KM = 500.0f;
 
-[[noreturn]] void reject(const std::string& argument, const std::string& value,
-                         const std::string& problem, const std::string& allowed) {
-  throw UsageError(argument + " \"" + printable_user_text(value) + "\": " + problem +
-                   "; allowed: " + allowed);
-}
-
 std::string range_text(float lower, float upper, const char* unit) {
   return shortest_real(lower) + " to " + shortest_real(upper) + " " + unit;
 }
 
 const StationClass& class_argument(const std::string& argument, const std::string& value) {
   const StationClass* c = find_station_class(value);
-  if (c == nullptr) reject(argument, value, "unknown class", class_name_list());
+  if (c == nullptr) reject_value(argument, value, "unknown class", class_name_list());
   return *c;
 }
 
 float real_argument(const std::string& argument, const std::string& value,
                     const std::string& allowed) {
   const std::optional<float> x = parse_real(value);
-  if (!x) reject(argument, value, "not a number", allowed);
+  if (!x) reject_value(argument, value, "not a number", allowed);
   return *x;
 }
 
@@ -56,7 +56,7 @@ float bounded_argument(const std::string& argument, const std::string& value, fl
   const std::string allowed = range_text(lower, upper, unit);
   const float x = real_argument(argument, value, allowed);
   const std::optional<float> accepted = within_bounds(x, lower, upper);
-  if (!accepted) reject(argument, value, "outside " + what, allowed);
+  if (!accepted) reject_value(argument, value, "outside " + what, allowed);
   return *accepted;
 }
 
@@ -76,8 +76,8 @@ float positive_argument(const std::string& argument, const std::string& value, f
                         const char* unit) {
   const std::string allowed = "above 0 up to " + shortest_real(most) + " " + unit;
   const float x = real_argument(argument, value, allowed);
-  if (!(x > 0.0f)) reject(argument, value, "not above 0", allowed);
-  if (x > most) reject(argument, value, "above " + shortest_real(most) + " " + unit, allowed);
+  if (!(x > 0.0f)) reject_value(argument, value, "not above 0", allowed);
+  if (x > most) reject_value(argument, value, "above " + shortest_real(most) + " " + unit, allowed);
   return x;
 }
 
@@ -96,7 +96,7 @@ Zone zone_argument(const std::string& value) {
   if (upper == "IA") return Zone::IA;
   if (upper == "II") return Zone::II;
   if (upper == "PRVI") return Zone::PRVI;
-  reject("--zone", value, "unknown zone", "I, IA, II or PRVI (any case)");
+  reject_value("--zone", value, "unknown zone", "I, IA, II or PRVI (any case)");
 }
 
 float field_argument(const std::string& value) {
@@ -106,31 +106,31 @@ float field_argument(const std::string& value) {
 int16_t channel_argument(const std::string& value) {
   const char* allowed = "2-6, 7-13, 14-83 or 200-300";
   const std::optional<int32_t> n = parse_whole(value);
-  if (!n) reject("--channel", value, "not a whole number", allowed);
+  if (!n) reject_value("--channel", value, "not a whole number", allowed);
   // Checked in range first: a larger number would wrap as a 16-bit one.
   const bool valid = *n >= 0 && *n <= 300 && is_curve_channel(static_cast<int16_t>(*n));
-  if (!valid) reject("--channel", value, "not a channel of the curves", allowed);
+  if (!valid) reject_value("--channel", value, "not a channel of the curves", allowed);
   return static_cast<int16_t>(*n);
 }
 
 Curve curve_argument(const std::string& value) {
   if (value == "50") return Curve::F50_50;
   if (value == "10") return Curve::F50_10;
-  reject("--curve", value, "unknown curve", "50 (F(50,50)) or 10 (F(50,10))");
+  reject_value("--curve", value, "unknown curve", "50 (F(50,50)) or 10 (F(50,10))");
 }
 
 OutputFormat format_argument(const std::string& value) {
   if (value == "text") return OutputFormat::TEXT;
   if (value == "csv") return OutputFormat::CSV;
   if (value == "json") return OutputFormat::JSON;
-  reject("--format", value, "unknown format", "text, csv or json");
+  reject_value("--format", value, "unknown format", "text, csv or json");
 }
 
 int jobs_argument(const std::string& value) {
   const std::string allowed = "a whole number from 1 to " + std::to_string(JOBS_MOST);
   const std::optional<int32_t> n = parse_whole(value);
-  if (!n) reject("--jobs", value, "not a whole number", allowed);
-  if (*n < 1 || *n > JOBS_MOST) reject("--jobs", value, "out of range", allowed);
+  if (!n) reject_value("--jobs", value, "not a whole number", allowed);
+  if (*n < 1 || *n > JOBS_MOST) reject_value("--jobs", value, "out of range", allowed);
   return static_cast<int>(*n);
 }
 
@@ -165,20 +165,20 @@ std::vector<float> haat_range_argument(const std::string& value) {
   const size_t first = value.find(':');
   const size_t second = first == std::string::npos ? first : value.find(':', first + 1);
   if (second == std::string::npos || value.find(':', second + 1) != std::string::npos) {
-    reject("--haat", value, "not FROM:TO:STEP", allowed);
+    reject_value("--haat", value, "not FROM:TO:STEP", allowed);
   }
   const std::optional<float> from = parse_real(value.substr(0, first));
   const std::optional<float> to = parse_real(value.substr(first + 1, second - first - 1));
   const std::optional<float> step = parse_real(value.substr(second + 1));
-  if (!from || !to || !step) reject("--haat", value, "not three numbers", allowed);
+  if (!from || !to || !step) reject_value("--haat", value, "not three numbers", allowed);
   const std::optional<float> low = within_bounds(*from, HAAT_LOWEST, HAAT_UPPER_BOUND);
   const std::optional<float> high = within_bounds(*to, HAAT_LOWEST, HAAT_UPPER_BOUND);
-  if (!low || !high) reject("--haat", value, "outside the HAAT range of the curves", allowed);
-  if (*low > *high) reject("--haat", value, "an empty range (FROM above TO)", allowed);
-  if (!(*step > 0.0f)) reject("--haat", value, "a step not above 0", allowed);
+  if (!low || !high) reject_value("--haat", value, "outside the HAAT range of the curves", allowed);
+  if (*low > *high) reject_value("--haat", value, "an empty range (FROM above TO)", allowed);
+  if (!(*step > 0.0f)) reject_value("--haat", value, "a step not above 0", allowed);
   const float steps = std::floor((*high - *low) / *step);
   if (steps + 1.0f > HAAT_RANGE_MOST_POINTS) {
-    reject("--haat", value, "too many HAATs", "at most 100000 HAATs in a range");
+    reject_value("--haat", value, "too many HAATs", "at most 100000 HAATs in a range");
   }
   std::vector<float> haats;
   const int32_t last = static_cast<int32_t>(steps) + 1;
@@ -331,7 +331,7 @@ struct Parser {
       if (!rows.haats_m.empty()) r.classes.push_back(std::move(rows));
     }
     if (r.classes.empty()) {
-      reject("--haat", word("--haat"),
+      reject_value("--haat", word("--haat"),
              "no HAAT of the range lies within the bounds of the classes",
              "HAATs from a class's reference HAAT to 1600 m");
     }
@@ -499,10 +499,12 @@ Invocation parse_command_line(const std::vector<std::string>& words) {
     throw UsageError("the words could not be read; see zamborix --help");
   }
   if (first.starts_with('-')) {
-    reject("option", first, "not an option of zamborix itself",
+    reject_value("option", first, "not an option of zamborix itself",
            "--help, --version, or a command first: " + command_names());
   }
-  if (find_command(first) == nullptr) reject("command", first, "unknown command", command_names());
+  if (find_command(first) == nullptr) {
+    reject_value("command", first, "unknown command", command_names());
+  }
   Parser parser(true);
   if (std::optional<std::string> help = parse_words(parser, words)) {
     return {HelpText{*help}, OutputFormat::TEXT};
@@ -529,20 +531,20 @@ Request parse_batch_line(const std::vector<std::string>& words) {
   // site and coverage are not read here at all, so a line names them as
   // unknown, as it does any other word.
   if (command != nullptr && command->parsed_here && !command->batch_line) {
-    reject("command", first, "not a command of a batch line", batch_command_names());
+    reject_value("command", first, "not a command of a batch line", batch_command_names());
   }
   if (first.starts_with('-')) {
-    reject("command", first, "a line must start with its command", batch_command_names());
+    reject_value("command", first, "a line must start with its command", batch_command_names());
   }
   if (command == nullptr || !command->batch_line) {
-    reject("command", first, "unknown command", batch_command_names());
+    reject_value("command", first, "unknown command", batch_command_names());
   }
   for (const std::string& word : words) {
     if (word == "--format" || word.starts_with("--format=")) {
-      reject("--format", word, "belongs on the batch command, not on its lines",
+      reject_value("--format", word, "belongs on the batch command, not on its lines",
              "the options of " + batch_command_sentence());
     }
-    if (is_help_word(word)) reject(first, word, "no help in a batch", batch_command_names());
+    if (is_help_word(word)) reject_value(first, word, "no help in a batch", batch_command_names());
   }
   Parser parser(false);
   parse_words(parser, words);

@@ -19,6 +19,11 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Throws the UsageError `ARGUMENT "VALUE": PROBLEM; allowed: ALLOWED`, the
+// value quoted as printable_user_text writes it.
+[[noreturn]] void reject_value(const std::string& argument, const std::string& value,
+                               const std::string& problem, const std::string& allowed);
+
 // Help or version text the command line asked for; written on stdout.
 struct HelpText {
   std::string text;

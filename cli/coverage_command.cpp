@@ -53,23 +53,13 @@ struct CoverageRun {
   int jobs = 1;
 };
 
-[[noreturn]] void reject(const std::string& argument, const std::string& value,
-                         const std::string& problem, const std::string& allowed) {
-  throw UsageError(argument + " \"" + printable_user_text(value) + "\": " + problem +
-                   "; allowed: " + allowed);
-}
-
 double degrees_argument(const char* argument, const std::string& value, double limit) {
   const std::string allowed = "degrees from " + std::to_string(static_cast<int>(-limit)) +
                               " to " + std::to_string(static_cast<int>(limit));
-  double x = 0.0;
-  const char* end = value.data() + value.size();
-  const auto [stop, error] = std::from_chars(value.data(), end, x);
-  if (value.empty() || error != std::errc() || stop != end || !std::isfinite(x)) {
-    reject(argument, value, "not a number", allowed);
-  }
-  if (std::abs(x) > limit) reject(argument, value, "out of range", allowed);
-  return x;
+  const std::optional<double> x = parse_finite_double(value);
+  if (!x) reject_value(argument, value, "not a number", allowed);
+  if (std::abs(*x) > limit) reject_value(argument, value, "out of range", allowed);
+  return *x;
 }
 
 // The word of `w` that the option `name` fills.
@@ -168,41 +158,41 @@ std::optional<CoverageRun> parse_coverage(const std::vector<std::string>& words,
   if (w.format == "text") run.format = OutputFormat::TEXT;
   else if (w.format == "csv") run.format = OutputFormat::CSV;
   else if (w.format == "json") run.format = OutputFormat::JSON;
-  else reject("--format", w.format, "unknown format", "text, csv or json");
+  else reject_value("--format", w.format, "unknown format", "text, csv or json");
 
   run.terrain = site->terrain_paths;
   run.station.sampling = site->sampling;
   CoverageStation& s = run.station;
   if (given("--field") && given("--class")) {
-    reject("--class", w.class_name, "given with --field", "one of --field and --class");
+    reject_value("--class", w.class_name, "given with --field", "one of --field and --class");
   }
   if (given("--field")) {
     const std::optional<float> x = parse_real(w.field);
-    if (!x) reject("--field", w.field, "not a number", "a number of dBu");
+    if (!x) reject_value("--field", w.field, "not a number", "a number of dBu");
     s.field_dbu = *x;
   }
   if (given("--class")) {
     const StationClass* c = find_station_class(w.class_name);
-    if (c == nullptr) reject("--class", w.class_name, "unknown class", class_name_list());
+    if (c == nullptr) reject_value("--class", w.class_name, "unknown class", class_name_list());
     s.class_name = c->name;
     s.field_dbu = class_service_field(*c);
   }
   if (w.curve == "50") s.curve = Curve::F50_50;
   else if (w.curve == "10") s.curve = Curve::F50_10;
-  else reject("--curve", w.curve, "unknown curve", "50 (F(50,50)) or 10 (F(50,10))");
+  else reject_value("--curve", w.curve, "unknown curve", "50 (F(50,50)) or 10 (F(50,10))");
   {
     const char* allowed = "2-6, 7-13, 14-83 or 200-300";
     const std::optional<int32_t> n = parse_whole(w.channel);
-    if (!n) reject("--channel", w.channel, "not a whole number", allowed);
+    if (!n) reject_value("--channel", w.channel, "not a whole number", allowed);
     if (*n < 0 || *n > 300 || !is_curve_channel(static_cast<int16_t>(*n))) {
-      reject("--channel", w.channel, "not a channel of the curves", allowed);
+      reject_value("--channel", w.channel, "not a channel of the curves", allowed);
     }
     s.channel = static_cast<int16_t>(*n);
   }
   if (radials_given) {
     // A polygon needs three vertices at least.
     if (site->radials < 3) {
-      reject("--radials", std::to_string(site->radials), "too few for a polygon",
+      reject_value("--radials", std::to_string(site->radials), "too few for a polygon",
              "a whole number from 3 to 3600");
     }
     s.radials = site->radials;
@@ -211,8 +201,8 @@ std::optional<CoverageRun> parse_coverage(const std::vector<std::string>& words,
   if (given("--jobs")) {
     const char* allowed = "a whole number from 1 to 4096";
     const std::optional<int32_t> n = parse_whole(w.jobs);
-    if (!n) reject("--jobs", w.jobs, "not a whole number", allowed);
-    if (*n < 1 || *n > 4096) reject("--jobs", w.jobs, "out of range", allowed);
+    if (!n) reject_value("--jobs", w.jobs, "not a whole number", allowed);
+    if (*n < 1 || *n > 4096) reject_value("--jobs", w.jobs, "out of range", allowed);
     run.jobs = static_cast<int>(*n);
   }
   if (given("--output")) {
@@ -222,14 +212,14 @@ std::optional<CoverageRun> parse_coverage(const std::vector<std::string>& words,
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     run.svg = extension == ".svg";
     if (!run.svg && !polygon_format_of(w.output)) {
-      reject("--output", w.output, "unknown file type",
+      reject_value("--output", w.output, "unknown file type",
              std::string(polygon_extensions()) + " or .svg");
     }
   }
 
   if (list) {
     if (run.svg) {
-      reject("--output", w.output, "a map is drawn for one station, not a list",
+      reject_value("--output", w.output, "a map is drawn for one station, not a list",
              std::string(polygon_extensions()) + " with --stations");
     }
     run.stations = w.stations;
@@ -243,8 +233,8 @@ std::optional<CoverageRun> parse_coverage(const std::vector<std::string>& words,
   s.height = site->height;
   {
     const std::optional<float> x = parse_real(w.erp);
-    if (!x) reject("--erp", w.erp, "not a number", "a number above 0 kW");
-    if (!(*x > 0.0f)) reject("--erp", w.erp, "not above 0", "a number above 0 kW");
+    if (!x) reject_value("--erp", w.erp, "not a number", "a number above 0 kW");
+    if (!(*x > 0.0f)) reject_value("--erp", w.erp, "not above 0", "a number above 0 kW");
     s.erp_kw = *x;
   }
   if (given("--pattern")) {
@@ -252,7 +242,7 @@ std::optional<CoverageRun> parse_coverage(const std::vector<std::string>& words,
   }
   if (given("--rotation")) {
     if (!given("--pattern")) {
-      reject("--rotation", w.rotation, "without --pattern", "--rotation with --pattern");
+      reject_value("--rotation", w.rotation, "without --pattern", "--rotation with --pattern");
     }
     s.rotation_deg = degrees_argument("--rotation", w.rotation, 360.0);
   }

@@ -1,7 +1,6 @@
 #include "cli/coverage_pattern.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -11,27 +10,6 @@
 #include "cli/user_text.h"
 
 namespace zamborix {
-
-namespace {
-
-std::string trimmed(const std::string& s) {
-  const size_t first = s.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return "";
-  const size_t last = s.find_last_not_of(" \t\r");
-  return s.substr(first, last - first + 1);
-}
-
-// An azimuth is geometry, read as a double; the whole cell must be one
-// finite decimal number.
-std::optional<double> parse_azimuth(const std::string& text) {
-  double x = 0.0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, x);
-  if (text.empty() || error != std::errc() || stop != end || !std::isfinite(x)) return {};
-  return x;
-}
-
-}  // namespace
 
 AntennaPattern AntennaPattern::parse(const std::string& text, const std::string& path) {
   AntennaPattern pattern;
@@ -56,12 +34,12 @@ AntennaPattern AntennaPattern::parse(const std::string& text, const std::string&
     any_line = true;
     const size_t comma = content.find(',');
     const std::string first_cell = trimmed(content.substr(0, comma));
-    if (first && !parse_azimuth(first_cell)) continue;  // the header
+    if (first && !parse_finite_double(first_cell)) continue;  // the header
     if (comma == std::string::npos || content.find(',', comma + 1) != std::string::npos) {
       fail(number, "\"" + printable_user_text(content) + "\" is not two cells");
     }
     const std::string second_cell = trimmed(content.substr(comma + 1));
-    const std::optional<double> azimuth = parse_azimuth(first_cell);
+    const std::optional<double> azimuth = parse_finite_double(first_cell);
     if (!azimuth) fail(number, "azimuth \"" + printable_user_text(first_cell) + "\" is not a number");
     if (*azimuth < 0.0 || *azimuth >= 360.0) {
       fail(number, "azimuth " + first_cell + " is outside [0, 360)");

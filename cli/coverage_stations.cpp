@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 
@@ -22,21 +21,6 @@ std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
-}
-
-std::string trimmed(const std::string& s) {
-  const size_t first = s.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return "";
-  const size_t last = s.find_last_not_of(" \t\r");
-  return s.substr(first, last - first + 1);
-}
-
-std::optional<double> parse_double(const std::string& text) {
-  double x = 0.0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, x);
-  if (text.empty() || error != std::errc() || stop != end || !std::isfinite(x)) return {};
-  return x;
 }
 
 // A row's problem, to be reported as "line N (ID): why".
@@ -180,7 +164,7 @@ StationRow StationListReader::parse_row(int32_t line, const std::vector<std::str
     return *value;
   };
   auto number = [&](const char* name, const std::string& text) {
-    const std::optional<double> x = parse_double(text);
+    const std::optional<double> x = parse_finite_double(text);
     if (!x) throw RowProblem{std::string(name) + " \"" + printable_user_text(text) + "\" is not a number"};
     return *x;
   };

@@ -16,6 +16,15 @@ std::optional<float> parse_real(std::string_view text) {
   return value;
 }
 
+std::optional<double> parse_finite_double(std::string_view text) {
+  double value = 0.0;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (error != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
 std::optional<int32_t> parse_whole(std::string_view text) {
   int32_t value = 0;
   const char* first = text.data();

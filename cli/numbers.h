@@ -16,6 +16,11 @@ namespace zamborix {
 
 std::optional<float> parse_real(std::string_view text);
 
+// A double, for geometry and terrain (degrees, metres, the cells of a
+// pattern or station file): the whole text one finite decimal number, as
+// parse_real asks of a float.
+std::optional<double> parse_finite_double(std::string_view text);
+
 // A whole decimal number, optionally with a leading '-', that fits in 32 bits.
 std::optional<int32_t> parse_whole(std::string_view text);
 

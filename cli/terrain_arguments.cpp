@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "cli/arguments.h"
+#include "cli/numbers.h"
 #include "cli/user_text.h"
 #include "geo/raster_terrain.h"
 
@@ -24,40 +25,22 @@ constexpr double RCAMSL_LOWEST = -500.0;
 constexpr double RCAMSL_HIGHEST = 9000.0;
 constexpr double RCAGL_HIGHEST = 1000.0;
 
-[[noreturn]] void reject(const std::string& argument, const std::string& value,
-                         const std::string& problem, const std::string& allowed) {
-  throw UsageError(argument + " \"" + printable_user_text(value) + "\": " + problem +
-                   "; allowed: " + allowed);
-}
-
-std::optional<double> parse_double(const std::string& text) {
-  double x = 0.0;
-  const char* end = text.data() + text.size();
-  const std::from_chars_result r = std::from_chars(text.data(), end, x);
-  if (text.empty() || r.ec != std::errc() || r.ptr != end || !std::isfinite(x)) return std::nullopt;
-  return x;
-}
-
 double double_argument(const std::string& argument, const std::string& value, double lower,
                        double upper, const char* unit) {
   const std::string allowed = shortest_double(lower) + " to " + shortest_double(upper) + " " + unit;
-  const std::optional<double> x = parse_double(value);
-  if (!x) reject(argument, value, "not a number", allowed);
-  if (*x < lower || *x > upper) reject(argument, value, "out of range", allowed);
+  const std::optional<double> x = parse_finite_double(value);
+  if (!x) reject_value(argument, value, "not a number", allowed);
+  if (*x < lower || *x > upper) reject_value(argument, value, "out of range", allowed);
   return *x;
 }
 
 int whole_argument(const std::string& argument, const std::string& value, int lower, int upper) {
   const std::string allowed =
       "a whole number from " + std::to_string(lower) + " to " + std::to_string(upper);
-  int n = 0;
-  const char* end = value.data() + value.size();
-  const std::from_chars_result r = std::from_chars(value.data(), end, n);
-  if (value.empty() || r.ec != std::errc() || r.ptr != end) {
-    reject(argument, value, "not a whole number", allowed);
-  }
-  if (n < lower || n > upper) reject(argument, value, "out of range", allowed);
-  return n;
+  const std::optional<int32_t> n = parse_whole(value);
+  if (!n) reject_value(argument, value, "not a whole number", allowed);
+  if (*n < lower || *n > upper) reject_value(argument, value, "out of range", allowed);
+  return *n;
 }
 
 // The words of the site options as typed, checked afterwards so each
@@ -103,7 +86,7 @@ SiteRequest site_request(const SiteWords& w, const CLI::App& app) {
     } else if (w.nodata == "zero") {
       r.sampling.nodata = NodataRule::ZERO;
     } else {
-      reject("--nodata", w.nodata, "unknown rule",
+      reject_value("--nodata", w.nodata, "unknown rule",
              "skip (points without data are left out) or zero (counted as sea level)");
     }
   }
@@ -124,7 +107,7 @@ SiteRequest site_request(const SiteWords& w, const CLI::App& app) {
     }
   }
   for (const std::string& path : r.terrain_paths) {
-    if (path.empty()) reject("--terrain", path, "an empty path", "a raster file or a folder");
+    if (path.empty()) reject_value("--terrain", path, "an empty path", "a raster file or a folder");
   }
   return r;
 }

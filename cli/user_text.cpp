@@ -4,6 +4,13 @@
 
 namespace zamborix {
 
+std::string trimmed(std::string_view cell) {
+  const size_t first = cell.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return "";
+  const size_t last = cell.find_last_not_of(" \t\r");
+  return std::string(cell.substr(first, last - first + 1));
+}
+
 size_t utf8_sequence_length(std::string_view bytes) {
   if (bytes.empty()) return 0;
   const auto byte = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };

@@ -16,4 +16,8 @@ std::string printable_user_text(std::string_view typed);
 // points above U+10FFFF are invalid).
 size_t utf8_sequence_length(std::string_view bytes);
 
+// A cell of a file the user wrote (a pattern, a station list) without the
+// blanks, tabs and carriage return around it.
+std::string trimmed(std::string_view cell);
+
 }  // namespace zamborix
