@@ -52,17 +52,8 @@ ErpAnswer answer_erp(const ErpRequest& request) {
     // the class maximum keeps the contour within the class distance, that
     // is the answer; otherwise the search steps down from it as usual.
     // Another distance or field is another question, for the search.
-    const FieldResult contour = evaluate_field({.erp_kw = c.erp_max_kw,
-                                                .haat_m = request.haat_m,
-                                                .channel = SEARCH_CHANNEL,
-                                                .mode = SEARCH_SWITCH,
-                                                .curve = SEARCH_CURVE,
-                                                .field_dbu = request.field_dbu,
-                                                .distance_km = 0.0f});
-    const bool read = (contour.status == EvaluatorStatus::FROM_CURVES ||
-                       contour.status == EvaluatorStatus::FREE_SPACE) &&
-                      contour.report.fault == ModelFault::NONE;
-    if (read && contour.distance_km <= request.distance_km) {
+    const FieldResult contour = class_contour(c.erp_max_kw, request.haat_m);
+    if (within_class_distance(contour, c)) {
       ErpAnswer a{request, {}, true};
       a.found.erp_kw = c.erp_max_kw;
       a.found.distance_km = contour.distance_km;
