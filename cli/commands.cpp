@@ -11,6 +11,7 @@
 #endif
 #include "cli/output.h"
 #include "cli/plot_svg.h"
+#include "cli/svg_file.h"
 #include "cli/site_command.h"
 #include "cli/standard_streams.h"
 #include "cli/user_text.h"
@@ -178,7 +179,7 @@ CommandEnd run_plot(const PlotRequest& request, OutputFormat format, LineSink& o
   const bool to_stdout = request.output_path == "-";
   // The file is made first, so a path that cannot be written is a usage
   // error before any search runs.
-  PlotFile file;
+  SvgFile file;
   if (!to_stdout) {
     const std::string problem = file.open(request.output_path);
     if (!problem.empty()) return failure(EXIT_USAGE, problem);

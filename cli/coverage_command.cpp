@@ -5,10 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <unistd.h>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -22,6 +19,7 @@
 #include "cli/coverage.h"
 #include "cli/coverage_stations.h"
 #include "cli/coverage_svg.h"
+#include "cli/svg_file.h"
 #include "cli/numbers.h"
 #include "cli/parallel.h"
 #include "cli/terrain_arguments.h"
@@ -507,49 +505,6 @@ std::string summary(const CoverageRun& run, OutputFormat format, int64_t station
   return "";
 }
 
-// A file written beside its target and renamed over it once complete. It
-// is created before anything is computed, so a path that cannot be written
-// is a usage error at once.
-class ReplacedFile {
- public:
-  explicit ReplacedFile(const std::string& path)
-      : target_(path),
-        temporary_(target_.parent_path() / ("." + target_.filename().string() + ".partial-" +
-                                            std::to_string(getpid()))),
-        out_(temporary_, std::ios::binary | std::ios::trunc) {}
-  ~ReplacedFile() {
-    if (!done_) {
-      out_.close();
-      std::error_code ignored;
-      std::filesystem::remove(temporary_, ignored);
-    }
-  }
-  ReplacedFile(const ReplacedFile&) = delete;
-  ReplacedFile& operator=(const ReplacedFile&) = delete;
-
-  std::string opening_error() const {
-    return out_ ? "" : "cannot be written (" + std::string(std::strerror(errno)) + ")";
-  }
-
-  // "" or why the file could not be finished (the target is then as it was).
-  std::string finish(const std::string& bytes) {
-    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out_.close();
-    if (!out_) return "writing failed";
-    std::error_code code;
-    std::filesystem::rename(temporary_, target_, code);
-    if (code) return "cannot be renamed into place (" + code.message() + ")";
-    done_ = true;
-    return "";
-  }
-
- private:
-  std::filesystem::path target_;
-  std::filesystem::path temporary_;
-  std::ofstream out_;
-  bool done_ = false;
-};
-
 // The stations of a list are read, computed and written a block at a time:
 // the memory of a run is that of one block, whatever the list's length.
 constexpr size_t BLOCK_PER_JOB = 16;
@@ -648,11 +603,12 @@ CommandOutcome run_station(const CoverageRun& run, TerrainPool& pool, const Outp
   std::string error;
   std::unique_ptr<Terrain> terrain = pool.take(error);
   if (!terrain) return usage_failure("--terrain: " + error);
-  std::optional<ReplacedFile> map;
+  // The map's file is made before anything is computed, so a path that
+  // cannot be written is a usage error at once.
+  SvgFile map;
   if (run.svg) {
-    map.emplace(run.output);
-    const std::string why = map->opening_error();
-    if (!why.empty()) return usage_failure("--output \"" + printable_user_text(run.output) + "\": " + why);
+    const std::string problem = map.open(run.output);
+    if (!problem.empty()) return usage_failure(problem);
   }
   const StationCoverage coverage = compute_coverage(*terrain, run.station);
   if (!coverage.error.empty()) return {EXIT_FAILED, "", "zamborix: " + coverage.error + "\n"};
@@ -664,7 +620,8 @@ CommandOutcome run_station(const CoverageRun& run, TerrainPool& pool, const Outp
       const double half = coverage_map_half_extent_m(coverage);
       const ReliefImage relief =
           shaded_relief(*terrain, run.station.site, half, COVERAGE_MAP_RELIEF_PIXELS);
-      why = map->finish(coverage_svg(coverage, relief, half));
+      const std::string failed = map.commit(coverage_svg(coverage, relief, half));
+      if (!failed.empty()) return {EXIT_FAILED, "", "zamborix: " + failed + "\n"};
     } else {
       std::unique_ptr<PolygonFileWriter> writer =
           PolygonFileWriter::create(run.output, "coverage", polygon_fields(), why);

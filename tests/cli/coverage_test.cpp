@@ -5,6 +5,7 @@
 // values, and every vertex against PROJ's geodesic inverse problem.
 #include <geodesic.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -334,9 +335,33 @@ TEST(CoverageCommand, MapHasReliefContourSiteNorthArrowScaleAndTitle) {
   EXPECT_EQ(std::count(svg.begin(), svg.end(), '<'), std::count(svg.begin(), svg.end(), '>'));
 }
 
+// A map replaces the file that was there only once it is whole, and the
+// new file keeps the old one's permissions.
+TEST(CoverageCommand, AMapReplacesTheOldFileAndKeepsItsPermissions) {
+  TempDir dir;
+  const std::string map = dir.file("map.svg", "the old map\n");
+  chmod(map.c_str(), 0640);
+  const CommandOutcome o = coverage({"--lat", "40.5", "--lon", "-100", "--rcagl", "300",
+                                     "--terrain", "x", "--erp", "3", "--radials", "8",
+                                     "--output", map});
+  ASSERT_EQ(o.status, EXIT_ANSWERED) << o.err;
+  std::ifstream in(map);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_TRUE(text.str().ends_with("</svg>\n"));
+  struct stat written {};
+  ASSERT_EQ(stat(map.c_str(), &written), 0);
+  EXPECT_EQ(written.st_mode & 0777, 0640u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);  // no temporary file left beside it
+}
+
 TEST(CoverageCommand, UsageErrorsAndFailures) {
   TempDir dir;
   const std::string pattern = dir.file("bad.csv", "0,1\n10,2\n");
+  const std::string folder_map = dir.file("d.svg");
+  std::filesystem::create_directory(folder_map);
   struct Case {
     const char* name;
     std::vector<std::string> words;
@@ -371,6 +396,12 @@ TEST(CoverageCommand, UsageErrorsAndFailures) {
        EXIT_USAGE, "a map is drawn for one station"},
       {"unreadable list", {"--stations", dir.path() + "/none.csv", "--terrain", "x"}, EXIT_USAGE,
        "cannot be read"},
+      // The map is checked before anything is computed, in the plot's words.
+      {"a map in no folder", with({"--output", dir.path() + "/none/m.svg"}), EXIT_USAGE,
+       "/none/m.svg\": cannot be written (No such file or directory); allowed: a file that can "
+       "be written\n"},
+      {"a map over a folder", with({"--output", folder_map}), EXIT_USAGE,
+       "/d.svg\": not a regular file; allowed: a file that can be written\n"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
