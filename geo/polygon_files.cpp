@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -66,9 +66,6 @@ std::string last_gdal_error(const std::string& fallback) {
   std::replace(line.begin(), line.end(), '\n', ' ');
   return line;
 }
-
-// Distinct temporary names for writers of one process.
-std::atomic<unsigned> temporary_counter{0};
 
 }  // namespace
 
@@ -146,8 +143,10 @@ std::unique_ptr<PolygonFileWriter> PolygonFileWriter::create(
   state->fields = fields;
   const std::filesystem::path target(path);
   const std::string stem = target.stem().string();
+  // Distinct for every writer alive at once: no two processes share a pid,
+  // and no two writers of one process share a State.
   const std::string unique = std::to_string(getpid()) + "-" +
-                             std::to_string(temporary_counter.fetch_add(1));
+                             std::to_string(reinterpret_cast<std::uintptr_t>(state.get()));
   state->temporary = target.parent_path() /
                      ("." + stem + ".partial-" + unique + target.extension().string());
   // A directory in the way, or one that does not exist, is told now.
