@@ -82,9 +82,10 @@ const Tiles& tiles() {
 void OneStation360Radials(benchmark::State& state) {
   const Tiles& t = tiles();
   for (auto _ : state) {
-    const zamborix::CommandOutcome o = zamborix::run_coverage_command(
+    const zamborix::CommandOutcome o = zamborix::run_command(
         {"coverage", "--lat", "46.5", "--lon", "7.5", "--rcagl", "100", "--terrain", t.folder,
-         "--erp", "6", "--format", "json"});
+         "--erp", "6", "--format", "json"},
+        [] { return std::string(); });
     if (o.status != 0) state.SkipWithError(o.err.c_str());
     benchmark::DoNotOptimize(o.out.data());
   }
@@ -97,9 +98,10 @@ void ThousandStations360Radials(benchmark::State& state) {
   const std::string jobs = std::to_string(state.range(0));
   const std::string output = t.root + "/coverage.gpkg";
   for (auto _ : state) {
-    const zamborix::CommandOutcome o = zamborix::run_coverage_command(
+    const zamborix::CommandOutcome o = zamborix::run_command(
         {"coverage", "--stations", t.list, "--terrain", t.folder, "--output", output, "--jobs",
-         jobs});
+         jobs},
+        [] { return std::string(); });
     if (o.status != 0) state.SkipWithError(o.err.c_str());
   }
   state.counters["stations_per_s"] =

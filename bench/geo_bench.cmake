@@ -5,5 +5,5 @@
 if(ZAMBORIX_TERRAIN)
   add_executable(geo_bench ${CMAKE_CURRENT_LIST_DIR}/geo_bench.cpp)
   target_compile_options(geo_bench PRIVATE ${ZAMBORIX_TEST_WARNINGS})
-  target_link_libraries(geo_bench PRIVATE zamborix_geo benchmark::benchmark)
+  target_link_libraries(geo_bench PRIVATE zamborix_study benchmark::benchmark)
 endif()

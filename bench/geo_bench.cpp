@@ -17,8 +17,8 @@
 #include <string>
 
 #include "bench/bench_support.h"
-#include "geo/raster_terrain.h"
-#include "geo/site_haat.h"
+#include "geo/terrain_files.h"
+#include "study/site_haat.h"
 
 namespace {
 
@@ -63,13 +63,15 @@ void site_haat_bench(benchmark::State& state, bool hundred) {
   const zamborix::GeoPoint site{45.5, 7.5};
   double haat = 0.0;
   for (auto _ : state) {
-    zamborix::OpenedTerrain opened = zamborix::open_raster_terrain({path});
-    if (!opened.terrain) {
-      state.SkipWithError(opened.error.c_str());
+    zamborix::Result<std::shared_ptr<const zamborix::TerrainFiles>> files =
+        zamborix::scan_terrain_files({path});
+    if (!files) {
+      state.SkipWithError(files.error().message.c_str());
       return;
     }
-    const zamborix::SiteHaat h = zamborix::site_haat(
-        *opened.terrain, site, {zamborix::AntennaHeight::Reference::AGL, 100.0}, radials, {});
+    const std::unique_ptr<zamborix::Terrain> terrain = (*files)->reader();
+    const zamborix::SiteHaat h = *zamborix::site_haat(
+        *terrain, site, {zamborix::AntennaHeight::Reference::AGL, 100.0}, radials, {});
     haat = h.haat_m.value_or(-1.0);
     benchmark::DoNotOptimize(haat);
   }

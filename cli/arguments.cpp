@@ -1,152 +1,67 @@
 #include "cli/arguments.h"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
-#include <map>
-#include <string_view>
-#include <utility>
-#include <sstream>
+#include <cstdio>
+#include <cstdlib>
 
-#include "cli/command_table.h"
-#include "cli/numbers.h"
-#include "cli/parallel.h"
-#include "cli/user_text.h"
+#include "study/limits.h"
+#include "study/numbers.h"
+#include "study/text.h"
 
 namespace zamborix {
 
-void reject_value(const std::string& argument, const std::string& value,
-                  const std::string& problem, const std::string& allowed) {
-  throw UsageError(argument + " \"" + printable_user_text(value) + "\": " + problem +
-                   "; allowed: " + allowed);
+Error value_error(std::string_view argument, std::string_view value, const std::string& problem,
+                  const std::string& allowed) {
+  return Error::usage(std::string(argument) + " " + in_quotes(value) + ": " + problem +
+                      "; allowed: " + allowed);
+}
+
+Error command_error(const CommandSpec& command, const std::string& problem) {
+  return Error::usage(std::string(command.name) + ": " + problem + "; see zamborix " +
+                      command.name + " --help");
 }
 
 namespace {
 
-// The HAAT range of every command but erp, m: the curves' own.
-constexpr float HAAT_LOWEST = CURVES_HAAT_LOWEST_M;
-// The most HAATs one --haat range may give, so a tiny step cannot make a
-// run without end.
-constexpr float HAAT_RANGE_MOST_POINTS = 100000.0f;
-constexpr int JOBS_MOST = 4096;
-// The ERPs and distances a question may name: beyond them the curves say
-// nothing true (the F(50,10) curves end at 500 km, F(50,50) at 300 km).
-constexpr float ERP_MOST_KW = 10000.0f;
-constexpr float DISTANCE_MOST_KM = 500.0f;
+constexpr const char* SITE = "@site";
 
-std::string range_text(float lower, float upper, const char* unit) {
-  return shortest_real(lower) + " to " + shortest_real(upper) + " " + unit;
+bool is_help_word(std::string_view word) { return word == "-h" || word == "--help"; }
+
+// The choices of an option, one by one.
+std::vector<std::string> choices_of(const OptionSpec& option) {
+  std::vector<std::string> choices;
+  std::string_view rest = option.choices;
+  while (!rest.empty()) {
+    const size_t blank = std::min(rest.find(' '), rest.size());
+    if (blank > 0) choices.emplace_back(rest.substr(0, blank));
+    rest.remove_prefix(std::min(blank + 1, rest.size()));
+  }
+  return choices;
 }
 
-const StationClass& class_argument(const std::string& argument, const std::string& value) {
-  const StationClass* c = find_station_class(value);
-  if (c == nullptr) reject_value(argument, value, "unknown class", class_name_list());
-  return *c;
-}
-
-float real_argument(const std::string& argument, const std::string& value,
-                    const std::string& allowed) {
-  const std::optional<float> x = parse_real(value);
-  if (!x) reject_value(argument, value, "not a number", allowed);
-  return *x;
-}
-
-float bounded_argument(const std::string& argument, const std::string& value, float lower,
-                       float upper, const char* unit, const std::string& what) {
-  const std::string allowed = range_text(lower, upper, unit);
-  const float x = real_argument(argument, value, allowed);
-  const std::optional<float> accepted = within_bounds(x, lower, upper);
-  if (!accepted) reject_value(argument, value, "outside " + what, allowed);
-  return *accepted;
-}
-
-float haat_argument(const std::string& value) {
-  return bounded_argument("--haat", value, HAAT_LOWEST, HAAT_UPPER_BOUND, "m",
-                          "the HAAT range of the curves");
-}
-
-
-float class_distance_argument(const std::string& value, const StationClass& c) {
-  return bounded_argument("--distance", value, c.distance_min_km, c.class_distance_km, "km",
-                          "the distance bounds of class " + std::string(c.name));
-}
-
-// A number above 0 and at most `most`.
-float positive_argument(const std::string& argument, const std::string& value, float most,
-                        const char* unit) {
-  const std::string allowed = "above 0 up to " + shortest_real(most) + " " + unit;
-  const float x = real_argument(argument, value, allowed);
-  if (!(x > 0.0f)) reject_value(argument, value, "not above 0", allowed);
-  if (x > most) reject_value(argument, value, "above " + shortest_real(most) + " " + unit, allowed);
-  return x;
-}
-
-float erp_argument(const std::string& value) {
-  return positive_argument("--erp", value, ERP_MOST_KW, "kW");
-}
-
-float distance_argument(const std::string& value) {
-  return positive_argument("--distance", value, DISTANCE_MOST_KM, "km");
-}
-
-Zone zone_argument(const std::string& value) {
-  std::string upper;
-  for (char c : value) upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  if (upper == "I") return Zone::I;
-  if (upper == "IA") return Zone::IA;
-  if (upper == "II") return Zone::II;
-  if (upper == "PRVI") return Zone::PRVI;
-  reject_value("--zone", value, "unknown zone", "I, IA, II or PRVI (any case)");
-}
-
-float field_argument(const std::string& value) {
-  return real_argument("--field", value, "a number of dBu");
-}
-
-int16_t channel_argument(const std::string& value) {
-  const char* allowed = "2-6, 7-13, 14-83 or 200-300";
-  const std::optional<int32_t> n = parse_whole(value);
-  if (!n) reject_value("--channel", value, "not a whole number", allowed);
-  // Checked in range first: a larger number would wrap as a 16-bit one.
-  const bool valid = *n >= 0 && *n <= 300 && is_curve_channel(static_cast<int16_t>(*n));
-  if (!valid) reject_value("--channel", value, "not a channel of the curves", allowed);
-  return static_cast<int16_t>(*n);
-}
-
-Curve curve_argument(const std::string& value) {
-  if (value == "50") return Curve::F50_50;
-  if (value == "10") return Curve::F50_10;
-  reject_value("--curve", value, "unknown curve", "50 (F(50,50)) or 10 (F(50,10))");
-}
-
-OutputFormat format_argument(const std::string& value) {
-  if (value == "text") return OutputFormat::TEXT;
-  if (value == "csv") return OutputFormat::CSV;
-  if (value == "json") return OutputFormat::JSON;
-  reject_value("--format", value, "unknown format", "text, csv or json");
-}
-
-int jobs_argument(const std::string& value) {
-  const std::string allowed = "a whole number from 1 to " + std::to_string(JOBS_MOST);
-  const std::optional<int32_t> n = parse_whole(value);
-  if (!n) reject_value("--jobs", value, "not a whole number", allowed);
-  if (*n < 1 || *n > JOBS_MOST) reject_value("--jobs", value, "out of range", allowed);
-  return static_cast<int>(*n);
+bool same_letters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
 }
 
 // The classes of a --class list, in class order, each once.
-std::vector<const StationClass*> class_list_argument(const std::string& value) {
+Result<std::vector<const StationClass*>> class_list(const OptionSpec& option,
+                                                     const std::string& value) {
   bool chosen[STATION_CLASS_COUNT] = {};
   size_t start = 0;
   for (;;) {
     const size_t comma = value.find(',', start);
-    std::string name = value.substr(start, comma == std::string::npos ? comma : comma - start);
     // Blanks around a name are allowed: "A, B1".
-    const size_t first = name.find_first_not_of(" \t");
-    name = first == std::string::npos
-               ? std::string()
-               : name.substr(first, name.find_last_not_of(" \t") - first + 1);
-    chosen[&class_argument("--class", name) - STATION_CLASSES] = true;
+    const std::string name = trimmed(std::string_view(value).substr(
+        start, comma == std::string::npos ? std::string::npos : comma - start));
+    const StationClass* c = find_station_class(name);
+    if (c == nullptr) return value_error(option.name, name, "unknown class", class_name_list());
+    chosen[c - STATION_CLASSES] = true;
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
@@ -157,28 +72,35 @@ std::vector<const StationClass*> class_list_argument(const std::string& value) {
   return classes;
 }
 
+// The most HAATs one --haat range may give, so a tiny step cannot make a
+// run without end.
+constexpr float HAAT_RANGE_MOST_POINTS = 100000.0f;
+
 // FROM:TO:STEP, m: FROM, FROM + STEP, ... up to TO; each HAAT is FROM plus
 // a whole number of steps, formed in float from the count, so no rounding
 // piles up along the range.
-std::vector<float> haat_range_argument(const std::string& value) {
+Result<std::vector<float>> haat_range(const OptionSpec& option, const std::string& value) {
   const char* allowed = "FROM:TO:STEP in m, 30 <= FROM <= TO <= 1600, STEP above 0";
+  const auto reject = [&](const std::string& problem, const std::string& why = "") {
+    return value_error(option.name, value, problem, why.empty() ? allowed : why);
+  };
   const size_t first = value.find(':');
   const size_t second = first == std::string::npos ? first : value.find(':', first + 1);
   if (second == std::string::npos || value.find(':', second + 1) != std::string::npos) {
-    reject_value("--haat", value, "not FROM:TO:STEP", allowed);
+    return reject("not FROM:TO:STEP");
   }
   const std::optional<float> from = parse_real(value.substr(0, first));
   const std::optional<float> to = parse_real(value.substr(first + 1, second - first - 1));
   const std::optional<float> step = parse_real(value.substr(second + 1));
-  if (!from || !to || !step) reject_value("--haat", value, "not three numbers", allowed);
-  const std::optional<float> low = within_bounds(*from, HAAT_LOWEST, HAAT_UPPER_BOUND);
-  const std::optional<float> high = within_bounds(*to, HAAT_LOWEST, HAAT_UPPER_BOUND);
-  if (!low || !high) reject_value("--haat", value, "outside the HAAT range of the curves", allowed);
-  if (*low > *high) reject_value("--haat", value, "an empty range (FROM above TO)", allowed);
-  if (!(*step > 0.0f)) reject_value("--haat", value, "a step not above 0", allowed);
+  if (!from || !to || !step) return reject("not three numbers");
+  const std::optional<float> low = within_bounds(*from, CURVES_HAAT_LOWEST_M, HAAT_UPPER_BOUND);
+  const std::optional<float> high = within_bounds(*to, CURVES_HAAT_LOWEST_M, HAAT_UPPER_BOUND);
+  if (!low || !high) return reject("outside the HAAT range of the curves");
+  if (*low > *high) return reject("an empty range (FROM above TO)");
+  if (!(*step > 0.0f)) return reject("a step not above 0");
   const float steps = std::floor((*high - *low) / *step);
   if (steps + 1.0f > HAAT_RANGE_MOST_POINTS) {
-    reject_value("--haat", value, "too many HAATs", "at most 100000 HAATs in a range");
+    return reject("too many HAATs", "at most 100000 HAATs in a range");
   }
   std::vector<float> haats;
   const int32_t last = static_cast<int32_t>(steps) + 1;
@@ -190,365 +112,457 @@ std::vector<float> haat_range_argument(const std::string& value) {
   return haats;
 }
 
-// The default HAATs of a class: its reference HAAT and every multiple of
-// 100 m above it, up to 1600 m.
-std::vector<float> default_haats(const StationClass& c) {
-  std::vector<float> haats{c.reference_haat_m};
-  for (int32_t hundreds = 1; static_cast<float>(hundreds) * 100.0f <= HAAT_UPPER_BOUND;
-       ++hundreds) {
-    const float haat = static_cast<float>(hundreds) * 100.0f;
-    if (haat > c.reference_haat_m) haats.push_back(haat);
-  }
-  return haats;
-}
+}  // namespace
 
-// The words as CLI11 leaves them, by command and option name ("erp",
-// "--haat"): every value is kept as typed and checked here, so each message
-// can name the value. An option not given holds its fallback from the
-// command table.
-struct Words {
-  std::map<std::pair<std::string, std::string>, std::string> values;
+// ---------------------------------------------------------------- values
 
-  std::string& slot(const char* command, const char* option) {
-    return values[{command, option}];
-  }
-  const std::string& of(const std::string& command, const char* option) const {
-    static const std::string none;
-    const auto found = values.find({command, option});
-    return found == values.end() ? none : found->second;
-  }
-};
-
-struct Parser {
-  CLI::App app{PROGRAM_SUMMARY, "zamborix"};
-  Words words;
-  std::vector<CLI::App*> subcommands;  // those read here, in table order
-
-  // `with_format`: the commands take --format (not on the lines of a batch).
-  explicit Parser(bool with_format) {
-    app.set_version_flag("--version", PROGRAM_VERSION);
-    app.require_subcommand(1, 1);
-    app.footer(PROGRAM_FOOTER);
-    for (const CommandSpec& command : command_table()) {
-      CLI::App* sub = app.add_subcommand(command.name, command.summary);
-      if (*command.footer != '\0') sub->footer(command.footer);
-      if (!command.parsed_here) {
-        // Listed for the help only: run_command hands these words to their
-        // own code before they get here.
-        sub->allow_extras();
-        continue;
-      }
-      for (const OptionSpec& option : command.options) {
-        if (option.site_option) continue;  // taken out by cli/terrain_arguments
-        if (!with_format && std::string_view(option.name) == "--format") continue;
-        std::string& value = words.slot(command.name, option.name);
-        value = option.fallback;
-        CLI::Option* added = sub->add_option(option.name, value, option_help(option));
-        if (!option.positional()) added->type_name(option.value_name);
-        if (option.required) added->required();
-      }
-      subcommands.push_back(sub);
-    }
-  }
-
-  CLI::App* chosen() const {
-    for (CLI::App* sub : subcommands) {
-      if (sub->parsed()) return sub;
-    }
-    return nullptr;
-  }
-
-  bool chose(std::string_view name) const { return chosen()->get_name() == name; }
-
-  // The value of an option of the chosen command, as typed.
-  const std::string& word(const char* option) const {
-    return words.of(chosen()->get_name(), option);
-  }
-
-  bool given(const CLI::App* sub, const char* option) const { return sub->count(option) > 0; }
-
-  Request request() const {
-    const CLI::App* sub = chosen();
-    if (sub->get_name() == "erp") {
-      const StationClass& c = class_argument("CLASS", word("CLASS"));
-      ErpRequest r{&c, c.reference_haat_m, c.class_distance_km, CONTOUR_FIELD};
-      if (given(sub, "--haat")) r.haat_m = haat_argument(word("--haat"));
-      if (given(sub, "--distance")) r.distance_km = class_distance_argument(word("--distance"), c);
-      if (given(sub, "--field")) r.field_dbu = field_argument(word("--field"));
-      return r;
-    }
-    if (sub->get_name() == "contour") {
-      ContourRequest r;
-      r.erp_kw = erp_argument(word("--erp"));
-      r.haat_m = haat_argument(word("--haat"));
-      if (given(sub, "--field")) r.field_dbu = field_argument(word("--field"));
-      r.channel = channel_argument(word("--channel"));
-      r.curve = curve_argument(word("--curve"));
-      return r;
-    }
-    if (sub->get_name() == "field") {
-      FieldRequest r;
-      r.erp_kw = erp_argument(word("--erp"));
-      r.haat_m = haat_argument(word("--haat"));
-      r.distance_km = distance_argument(word("--distance"));
-      r.channel = channel_argument(word("--channel"));
-      r.curve = curve_argument(word("--curve"));
-      return r;
-    }
-    HaatRequest r;
-    r.station_class = &class_argument("CLASS", word("CLASS"));
-    r.erp_kw = erp_argument(word("--erp"));
-    return r;
-  }
-
-  ClassRequest class_request() const {
-    ClassRequest r;
-    r.erp_kw = erp_argument(word("--erp"));
-    r.haat_m = haat_argument(word("--haat"));
-    r.zone = zone_argument(word("--zone"));
-    return r;
-  }
-
-  int jobs() const {
-    return given(chosen(), "--jobs") ? jobs_argument(word("--jobs")) : default_jobs();
-  }
-
-  TableRequest table_request() const {
-    const CLI::App* sub = chosen();
-    TableRequest r;
-    const std::vector<const StationClass*> classes =
-        given(sub, "--class") ? class_list_argument(word("--class")) : all_classes();
-    const bool range = given(sub, "--haat");
-    const std::vector<float> haats =
-        range ? haat_range_argument(word("--haat")) : std::vector<float>{};
-    for (const StationClass* c : classes) {
-      TableRequest::ClassRows rows{c, {}};
-      for (float h : range ? haats : default_haats(*c)) {
-        const std::optional<float> accepted = within_bounds(h, c->reference_haat_m,
-                                                            HAAT_UPPER_BOUND);
-        if (accepted) rows.haats_m.push_back(*accepted);
-      }
-      if (!rows.haats_m.empty()) r.classes.push_back(std::move(rows));
-    }
-    if (r.classes.empty()) {
-      reject_value("--haat", word("--haat"),
-             "no HAAT of the range lies within the bounds of the classes",
-             "HAATs from a class's reference HAAT to 1600 m");
-    }
-    if (sub->get_name() == "table") r.jobs = jobs();
-    return r;
-  }
-
-  static std::vector<const StationClass*> all_classes() {
-    std::vector<const StationClass*> classes;
-    for (const StationClass& c : STATION_CLASSES) classes.push_back(&c);
-    return classes;
-  }
-};
-
-
-// The words of one command, read before CLI11 sees them, so that every
-// complaint is in this program's own words and quotes the user's text
-// safely. What they pass is handed to CLI11 in a form it cannot misread
-// (`--name=value`), which then only fills in the Words.
-struct ScannedWords {
-  std::vector<std::string> positionals;
-  std::vector<std::pair<std::string, std::string>> options;  // long name, value
-  bool help = false;
-};
-
-bool is_help_word(const std::string& word) { return word == "-h" || word == "--help"; }
-
-[[noreturn]] void reject_words(const CLI::App& sub, const std::string& problem) {
-  throw UsageError(sub.get_name() + ": " + problem + "; see zamborix " + sub.get_name() +
-                   " --help");
-}
-
-std::string quote_typed(const std::string& typed) { return "\"" + printable_user_text(typed) + "\""; }
-
-// The option of `sub` that `name` names ("--haat"), or none.
-const CLI::Option* option_named(const CLI::App& sub, const std::string& name) {
-  if (!name.starts_with("--")) return nullptr;
-  for (const CLI::Option* option : sub.get_options()) {
-    if (option->get_positional() || option == sub.get_help_ptr()) continue;
-    for (const std::string& long_name : option->get_lnames()) {
-      if ("--" + long_name == name) return option;
-    }
+const Arguments::Value* Arguments::find(std::string_view name) const {
+  for (const Value& v : values_) {
+    if (name == v.option->name) return &v;
   }
   return nullptr;
 }
 
-ScannedWords scan_words(const CLI::App& sub, const std::vector<std::string>& words) {
-  std::vector<const CLI::Option*> positional_options;
-  for (const CLI::Option* option : sub.get_options()) {
-    if (option->get_positional()) positional_options.push_back(option);
+const Arguments::Value& Arguments::value(std::string_view name) const {
+  const Value* v = find(name);
+  if (v == nullptr) {
+    // A handler reads only what the table makes it sure of.
+    std::fprintf(stderr, "zamborix: %s of %s read but not given\n", std::string(name).c_str(),
+                 command_->name);
+    std::abort();
   }
-  ScannedWords scanned;
-  for (size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    if (is_help_word(word)) {
-      if (i + 1 < words.size()) {
-        reject_words(sub, quote_typed(words[i + 1]) + ": not expected after " + word);
+  return *v;
+}
+
+bool Arguments::site_given() const {
+  return std::any_of(values_.begin(), values_.end(),
+                     [](const Value& v) { return is_site_option(*v.option); });
+}
+
+float Arguments::real(std::string_view name) const { return value(name).real; }
+double Arguments::number(std::string_view name) const { return value(name).number; }
+int32_t Arguments::whole(std::string_view name) const { return value(name).whole; }
+const std::string& Arguments::text(std::string_view name) const { return value(name).typed; }
+const StationClass& Arguments::station_class(std::string_view name) const {
+  return *value(name).station_class;
+}
+const std::vector<const StationClass*>& Arguments::classes(std::string_view name) const {
+  return value(name).classes;
+}
+const std::vector<float>& Arguments::haats(std::string_view name) const {
+  return value(name).haats;
+}
+
+std::vector<std::string> Arguments::texts(std::string_view name) const {
+  std::vector<std::string> all;
+  for (const Value& v : values_) {
+    if (name == v.option->name) all.push_back(v.typed);
+  }
+  return all;
+}
+
+// ---------------------------------------------------------------- parsing
+
+namespace {
+
+struct Checked {
+  std::string typed;
+  double number = 0.0;
+  float real = 0.0f;
+  int32_t whole = 0;
+  const StationClass* station_class = nullptr;
+  std::vector<const StationClass*> classes;
+  std::vector<float> haats;
+};
+
+Result<Checked> check_value(const OptionSpec& option, const std::string& typed) {
+  Checked c;
+  c.typed = typed;
+  const auto reject = [&](const std::string& problem) {
+    return value_error(option.name, typed, problem, allowed_values(option));
+  };
+  const Bounds& b = option.bounds;
+  switch (option.kind) {
+    case ValueKind::REAL: {
+      const std::optional<float> x = parse_real(typed);
+      if (!x) return reject("not a number");
+      if (b.lower == b.upper) {  // no bounds: any finite number
+        c.real = *x;
+        break;
       }
-      scanned.help = true;
-      return scanned;
+      if (b.lower_open) {
+        if (!(*x > static_cast<float>(b.lower))) return reject("not above " + shortest_real(static_cast<float>(b.lower)));
+        if (*x > static_cast<float>(b.upper)) {
+          return reject("above " + shortest_real(static_cast<float>(b.upper)) + " " + b.unit);
+        }
+        c.real = *x;
+        break;
+      }
+      const std::optional<float> accepted =
+          within_bounds(*x, static_cast<float>(b.lower), static_cast<float>(b.upper));
+      if (!accepted) return reject("out of range");
+      c.real = *accepted;
+      break;
     }
-    if (word.size() > 1 && word.starts_with('-')) {
-      const size_t equals = word.starts_with("--") ? word.find('=') : std::string::npos;
-      const std::string name = word.substr(0, equals);
-      const CLI::Option* option = option_named(sub, name);
-      if (option == nullptr) reject_words(sub, quote_typed(name) + ": unknown option");
-      std::string value;
-      if (equals != std::string::npos) {
-        value = word.substr(equals + 1);
-      } else {
-        const bool next_is_option =
-            i + 1 < words.size() &&
-            (is_help_word(words[i + 1]) ||
-             option_named(sub, words[i + 1].substr(0, words[i + 1].find('='))) != nullptr);
-        if (i + 1 == words.size() || next_is_option) reject_words(sub, name + ": no value given");
-        value = words[++i];
-      }
-      for (const auto& [given_name, given_value] : scanned.options) {
-        if (given_name == name) {
-          reject_words(sub, name + " given twice (" + quote_typed(given_value) + " and " +
-                                quote_typed(value) + ")");
+    case ValueKind::DOUBLE: {
+      const std::optional<double> x = parse_finite_double(typed);
+      if (!x) return reject("not a number");
+      if (*x < b.lower || *x > b.upper) return reject("out of range");
+      c.number = *x;
+      break;
+    }
+    case ValueKind::WHOLE: {
+      const std::optional<int32_t> n = parse_whole(typed);
+      if (!n) return reject("not a whole number");
+      if (*n < b.lower || *n > b.upper) return reject("out of range");
+      c.whole = *n;
+      break;
+    }
+    case ValueKind::CHANNEL: {
+      const std::optional<int32_t> n = parse_whole(typed);
+      if (!n) return reject("not a whole number");
+      const std::optional<int16_t> channel = curve_channel(*n);
+      if (!channel) return reject("not a channel of the curves");
+      c.whole = *channel;
+      break;
+    }
+    case ValueKind::CHOICE: {
+      bool found = false;
+      for (const std::string& choice : choices_of(option)) {
+        if (same_letters(choice, typed)) {
+          c.typed = choice;
+          found = true;
         }
       }
-      scanned.options.emplace_back(name, value);
-      continue;
+      if (!found) {
+        // "unknown format": the value's name when it is a word, else the
+        // option's ("unknown curve").
+        std::string noun;
+        for (const char* letter = option.value_name; *letter != '\0'; ++letter) {
+          if (!std::isalpha(static_cast<unsigned char>(*letter))) {
+            noun = std::string(option.name).substr(2);
+            break;
+          }
+          noun += static_cast<char>(std::tolower(static_cast<unsigned char>(*letter)));
+        }
+        return reject("unknown " + noun);
+      }
+      break;
     }
-    if (scanned.positionals.size() == positional_options.size()) {
-      reject_words(sub, quote_typed(word) + ": not expected");
+    case ValueKind::CLASS:
+      c.station_class = find_station_class(typed);
+      if (c.station_class == nullptr) return reject("unknown class");
+      break;
+    case ValueKind::CLASS_LIST: {
+      Result<std::vector<const StationClass*>> classes = class_list(option, typed);
+      if (!classes) return classes.error();
+      c.classes = std::move(*classes);
+      break;
     }
-    scanned.positionals.push_back(word);
-  }
-  for (size_t p = scanned.positionals.size(); p < positional_options.size(); ++p) {
-    if (positional_options[p]->get_required()) {
-      reject_words(sub, positional_options[p]->get_name() + " is required");
+    case ValueKind::HAAT_RANGE: {
+      Result<std::vector<float>> haats = haat_range(option, typed);
+      if (!haats) return haats.error();
+      c.haats = std::move(*haats);
+      break;
     }
+    case ValueKind::FILE:
+      if (typed.empty()) return reject("an empty path");
+      break;
+    case ValueKind::FLAG:
+      break;
   }
-  for (const CLI::Option* option : sub.get_options()) {
-    if (option->get_positional() || !option->get_required()) continue;
-    const std::string name = "--" + option->get_lnames().front();
-    bool present = false;
-    for (const auto& given : scanned.options) present = present || given.first == name;
-    if (!present) reject_words(sub, name + " is required");
-  }
-  return scanned;
+  return c;
 }
 
-void parse_with_cli11(Parser& parser, const std::vector<std::string>& words) {
-  std::vector<std::string> texts{"zamborix"};
-  texts.insert(texts.end(), words.begin(), words.end());
-  std::vector<const char*> argv;
-  for (const std::string& t : texts) argv.push_back(t.c_str());
-  parser.app.parse(static_cast<int>(argv.size()), argv.data());
+std::string quote(std::string_view word) { return in_quotes(word); }
+
+// The option of `command` that `word` names: "--haat" or "--haat=700".
+const OptionSpec* option_of_word(const CommandSpec& command, std::string_view word) {
+  if (!word.starts_with("--")) return nullptr;
+  return find_option(command, word.substr(0, word.find('=')));
 }
 
-// The command's words checked, then read into the parser. Returns the help
-// text when the words ask for it.
-std::optional<std::string> parse_words(Parser& parser, const std::vector<std::string>& words) {
-  const CLI::App* sub = parser.app.get_subcommand(words.front());
-  const ScannedWords scanned =
-      scan_words(*sub, std::vector<std::string>(words.begin() + 1, words.end()));
-  std::vector<std::string> canonical{words.front()};
-  if (scanned.help) {
-    canonical.emplace_back("--help");
-  } else {
-    // "--" ends CLI11's options, so a class name is read as typed.
-    for (const auto& [name, value] : scanned.options) canonical.push_back(name + "=" + value);
-    if (!scanned.positionals.empty()) canonical.emplace_back("--");
-    canonical.insert(canonical.end(), scanned.positionals.begin(), scanned.positionals.end());
+bool rule_given(const Arguments& arguments, const char* name) {
+  return std::string_view(name) == SITE ? arguments.site_given() : arguments.given(name);
+}
+
+std::string rule_name(const char* name) {
+  return std::string_view(name) == SITE ? "the site options" : name;
+}
+
+bool site_in_use(const CommandSpec& command, const Arguments& arguments) {
+  switch (command.site) {
+    case SiteUse::NONE: return false;
+    case SiteUse::ALWAYS: return true;
+    case SiteUse::WHEN_GIVEN: return arguments.site_given();
+    case SiteUse::UNLESS_OPTION: return !arguments.given(command.site_unless);
   }
-  try {
-    parse_with_cli11(parser, canonical);
-  } catch (const CLI::Success& e) {
-    std::ostringstream out;
-    std::ostringstream err;
-    parser.app.exit(e, out, err);
-    return out.str() + err.str();
-  } catch (const CLI::ParseError&) {
-    // The words passed the checks above, so CLI11 has no cause to refuse
-    // them; should it still, it is said without its wording.
-    reject_words(*sub, "the words could not be read");
+  return false;
+}
+
+Status check_rules(const CommandSpec& command, const Arguments& arguments) {
+  for (const OptionRule& rule : command.rules) {
+    const bool a = rule_given(arguments, rule.a);
+    const bool b = rule_given(arguments, rule.b);
+    switch (rule.kind) {
+      case OptionRule::NOT_TOGETHER:
+        if (a && b) {
+          return command_error(command, rule_name(rule.a) + " and " + rule_name(rule.b) +
+                                            " given together; allowed: one of them");
+        }
+        break;
+      case OptionRule::ONE_OF:
+        if (a && b) {
+          return command_error(command, rule_name(rule.a) + " and " + rule_name(rule.b) +
+                                            " given together; allowed: one of them");
+        }
+        if (!a && !b) {
+          return command_error(command, rule_name(rule.a) + " or " + rule_name(rule.b) +
+                                            " is required; allowed: one of them");
+        }
+        break;
+      case OptionRule::NEEDS:
+        if (a && !b) {
+          return command_error(command, rule_name(rule.a) + " needs " + rule_name(rule.b));
+        }
+        break;
+      case OptionRule::REQUIRED_UNLESS:
+        if (!a && !b) {
+          return command_error(command, rule_name(rule.a) + " is required (or " +
+                                            rule_name(rule.b) + ")");
+        }
+        break;
+    }
   }
-  return std::nullopt;
+  if (site_in_use(command, arguments)) {
+    for (const char* needed : {"--lat", "--lon"}) {
+      if (!arguments.given(needed)) {
+        return command_error(command, std::string(needed) + " is required for a site");
+      }
+    }
+    const bool amsl = arguments.given("--rcamsl");
+    const bool agl = arguments.given("--rcagl");
+    if (amsl && agl) {
+      return command_error(command, "--rcamsl and --rcagl given together; allowed: one of them");
+    }
+    if (!amsl && !agl) {
+      return command_error(command, "--rcamsl or --rcagl is required; allowed: one of them");
+    }
+  }
+  return {};
 }
 
 }  // namespace
 
-Invocation parse_command_line(const std::vector<std::string>& words) {
-  if (words.empty()) throw UsageError("no command given; see zamborix --help");
+Result<Arguments> parse_arguments(const CommandSpec& command, std::span<const std::string> words,
+                                  bool batch_line) {
+  Arguments arguments;
+  arguments.command_ = &command;
+  // --help anywhere asks for the help, whatever else is typed.
+  if (!batch_line && std::any_of(words.begin(), words.end(), [](const std::string& w) {
+        return is_help_word(w);
+      })) {
+    arguments.help_ = true;
+    return arguments;
+  }
+  std::vector<const OptionSpec*> positionals;
+  for (const OptionSpec& option : command.options) {
+    if (option.positional()) positionals.push_back(&option);
+  }
+  size_t positional = 0;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    const bool looks_like_option = word.size() > 1 && word.starts_with('-') &&
+                                   !parse_finite_double(word).has_value();
+    if (word == "--") {
+      // Everything after it is positional.
+      for (++i; i < words.size(); ++i) {
+        if (positional == positionals.size()) {
+          return command_error(command, quote(words[i]) + ": not expected");
+        }
+        Result<Checked> c = check_value(*positionals[positional], words[i]);
+        if (!c) return c.error();
+        arguments.values_.push_back({positionals[positional++], c->typed, c->number, c->real,
+                                     c->whole, c->station_class, c->classes, c->haats});
+      }
+      break;
+    }
+    if (looks_like_option) {
+      const size_t equals = word.starts_with("--") ? word.find('=') : std::string::npos;
+      const std::string name = word.substr(0, equals);
+      if (batch_line && name == "--format") {
+        return value_error("--format", word, "belongs on the batch command, not on its lines",
+                           "the options of " + batch_command_sentence());
+      }
+      const OptionSpec* option = option_of_word(command, word);
+      if (option == nullptr) return command_error(command, quote(name) + ": unknown option");
+      std::string value;
+      if (option->kind == ValueKind::FLAG) {
+        if (equals != std::string::npos) {
+          return command_error(command, name + " takes no value");
+        }
+      } else if (equals != std::string::npos) {
+        value = word.substr(equals + 1);
+      } else {
+        // The next word is the value, unless it is an option of the
+        // command (a value may start with '-': a negative number).
+        if (i + 1 == words.size() || option_of_word(command, words[i + 1]) != nullptr) {
+          return command_error(command, name + ": no value given");
+        }
+        value = words[++i];
+      }
+      if (!option->repeatable) {
+        if (const Arguments::Value* before = arguments.find(option->name)) {
+          return command_error(command, name + " given twice (" + quote(before->typed) +
+                                            " and " + quote(value) + ")");
+        }
+      }
+      Result<Checked> c = check_value(*option, value);
+      if (!c) return c.error();
+      arguments.values_.push_back(
+          {option, c->typed, c->number, c->real, c->whole, c->station_class, c->classes, c->haats});
+      continue;
+    }
+    if (positional == positionals.size()) return command_error(command, quote(word) + ": not expected");
+    Result<Checked> c = check_value(*positionals[positional], word);
+    if (!c) return c.error();
+    arguments.values_.push_back({positionals[positional++], c->typed, c->number, c->real, c->whole,
+                                 c->station_class, c->classes, c->haats});
+  }
+  for (size_t p = positional; p < positionals.size(); ++p) {
+    if (positionals[p]->required) {
+      return command_error(command, std::string(positionals[p]->name) + " is required");
+    }
+  }
+  for (const ListedOption& listed : command_options(command)) {
+    const OptionSpec& option = *listed.option;
+    if (option.positional() || !option.required || arguments.given(option.name)) continue;
+    return command_error(command, std::string(option.name) + " is required");
+  }
+  if (Status rules = check_rules(command, arguments); !rules) return rules.error();
+  if (arguments.given("--format")) {
+    const std::string& format = arguments.text("--format");
+    arguments.format_ = format == "csv"    ? OutputFormat::CSV
+                        : format == "json" ? OutputFormat::JSON
+                                           : OutputFormat::TEXT;
+  }
+  return arguments;
+}
+
+Result<Invocation> parse_command_line(std::span<const std::string> words) {
+  if (words.empty()) return Error::usage("no command given; see zamborix --help");
   const std::string& first = words.front();
   if (is_help_word(first) || first == "--version") {
     if (words.size() > 1) {
-      throw UsageError(quote_typed(words[1]) + ": not expected after " + first +
-                       "; see zamborix --help");
+      return Error::usage(quote(words[1]) + ": not expected after " + first +
+                          "; see zamborix --help");
     }
-    Parser parser(true);
-    try {
-      parse_with_cli11(parser, words);
-    } catch (const CLI::Success& e) {
-      std::ostringstream out;
-      std::ostringstream err;
-      parser.app.exit(e, out, err);
-      return {HelpText{out.str() + err.str()}, OutputFormat::TEXT};
-    } catch (const CLI::ParseError&) {
-    }
-    throw UsageError("the words could not be read; see zamborix --help");
+    return Invocation{first == "--version" ? std::string(PROGRAM_VERSION) + "\n" : program_help(),
+                      std::nullopt};
   }
   if (first.starts_with('-')) {
-    reject_value("option", first, "not an option of zamborix itself",
-           "--help, --version, or a command first: " + command_names());
+    return value_error("option", first, "not an option of zamborix itself",
+                       "--help, --version, or a command first: " + command_names());
   }
-  if (find_command(first) == nullptr) {
-    reject_value("command", first, "unknown command", command_names());
-  }
-  Parser parser(true);
-  if (std::optional<std::string> help = parse_words(parser, words)) {
-    return {HelpText{*help}, OutputFormat::TEXT};
-  }
-  Invocation invocation{HelpText{}, format_argument(parser.word("--format"))};
-  if (parser.chose("table")) {
-    invocation.command = parser.table_request();
-  } else if (parser.chose("plot")) {
-    invocation.command = PlotRequest{parser.table_request(), parser.word("--output")};
-  } else if (parser.chose("batch")) {
-    invocation.command = BatchRequest{parser.jobs()};
-  } else if (parser.chose("class")) {
-    invocation.command = parser.class_request();
-  } else {
-    invocation.command = parser.request();
-  }
-  return invocation;
+  const CommandSpec* command = find_command(first);
+  if (command == nullptr) return value_error("command", first, "unknown command", command_names());
+  Result<Arguments> arguments = parse_arguments(*command, words.subspan(1), false);
+  if (!arguments) return arguments.error();
+  if (arguments->help()) return Invocation{command_help(*command), std::nullopt};
+  return Invocation{"", std::move(*arguments)};
 }
 
-Request parse_batch_line(const std::vector<std::string>& words) {
-  if (words.empty()) throw UsageError("an empty command");
+Result<Arguments> parse_batch_line(std::span<const std::string> words) {
+  if (words.empty()) return Error::usage("an empty command");
   const std::string& first = words.front();
-  const CommandSpec* command = find_command(first);
-  // site and coverage are not read here at all, so a line names them as
-  // unknown, as it does any other word.
-  if (command != nullptr && command->parsed_here && !command->batch_line) {
-    reject_value("command", first, "not a command of a batch line", batch_command_names());
-  }
   if (first.starts_with('-')) {
-    reject_value("command", first, "a line must start with its command", batch_command_names());
+    return value_error("command", first, "a line must start with its command",
+                       batch_command_names());
   }
-  if (command == nullptr || !command->batch_line) {
-    reject_value("command", first, "unknown command", batch_command_names());
+  const CommandSpec* command = find_command(first);
+  if (command != nullptr && !command->batch_line) {
+    return value_error("command", first, "not a command of a batch line", batch_command_names());
+  }
+  if (command == nullptr) {
+    return value_error("command", first, "unknown command", batch_command_names());
   }
   for (const std::string& word : words) {
-    if (word == "--format" || word.starts_with("--format=")) {
-      reject_value("--format", word, "belongs on the batch command, not on its lines",
-             "the options of " + batch_command_sentence());
+    if (is_help_word(word)) {
+      return value_error(first, word, "no help in a batch", batch_command_names());
     }
-    if (is_help_word(word)) reject_value(first, word, "no help in a batch", batch_command_names());
   }
-  Parser parser(false);
-  parse_words(parser, words);
-  return parser.request();
+  return parse_arguments(*command, words.subspan(1), true);
+}
+
+// ---------------------------------------------------------------- help
+
+namespace {
+
+constexpr size_t HELP_COLUMN = 30;  // where an option's help starts
+
+// `left` (a name and its value) and its help on one line.
+std::string help_line(const std::string& left, const std::string& help) {
+  const size_t pad = left.size() + 2 > HELP_COLUMN ? 2 : HELP_COLUMN - left.size();
+  return left + std::string(pad, ' ') + help + "\n";
+}
+
+std::string option_line(const OptionSpec& option) {
+  std::string left = "  " + std::string(option.name);
+  if (!option.positional() && option.kind != ValueKind::FLAG) {
+    left += " " + std::string(option.value_name);
+  }
+  std::string help = option_help(option);
+  if (option.repeatable) help += " (may be repeated)";
+  if (option.required) help += " (required)";
+  return help_line(left, help);
+}
+
+std::string usage_line(const CommandSpec& command) {
+  std::string usage = "Usage: zamborix " + std::string(command.name);
+  for (const OptionSpec& option : command.options) {
+    if (option.positional()) usage += " " + std::string(option.name);
+  }
+  for (const ListedOption& listed : command_options(command)) {
+    const OptionSpec& o = *listed.option;
+    if (!o.positional() && o.required) usage += " " + std::string(o.name) + " " + o.value_name;
+  }
+  return usage + " [OPTIONS]\n";
+}
+
+}  // namespace
+
+std::string command_help(const CommandSpec& command) {
+  std::string text = std::string(command.summary) + "\n" + usage_line(command);
+  bool positionals = false;
+  for (const OptionSpec& option : command.options) {
+    if (!option.positional()) continue;
+    if (!positionals) text += "\nPositionals:\n";
+    positionals = true;
+    text += option_line(option);
+  }
+  text += "\nOptions:\n" + help_line("  -h,--help", "Print this help message and exit");
+  const OptionGroup* group = nullptr;
+  for (const ListedOption& listed : command_options(command)) {
+    if (listed.option->positional()) continue;
+    if (listed.group != group && listed.group != nullptr) {
+      text += "\n" + std::string(listed.group->title) + ":\n";
+    }
+    group = listed.group;
+    text += option_line(*listed.option);
+  }
+  if (*command.footer != '\0') text += "\n" + std::string(command.footer) + "\n";
+  return text;
+}
+
+std::string program_help() {
+  std::string text = std::string(PROGRAM_SUMMARY) + "\nUsage: zamborix [OPTIONS] SUBCOMMAND\n\n" +
+                     "Options:\n" + help_line("  -h,--help", "Print this help message and exit") +
+                     help_line("  --version", "Display program version information and exit") +
+                     "\nSubcommands:\n";
+  for (const CommandSpec& command : command_table()) {
+    text += help_line("  " + std::string(command.name), command.summary);
+  }
+  return text + "\n" + PROGRAM_FOOTER + "\n";
 }
 
 }  // namespace zamborix

@@ -3,16 +3,13 @@
 #include <optional>
 #include <vector>
 
-#include "cli/answers.h"
-#include "cli/arguments.h"
-#include "cli/output.h"
 #include "cli/user_text.h"
+#include "study/text.h"
+#include "terminal/stop_signals.h"
 
 namespace zamborix {
 
 namespace {
-
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 std::vector<std::string> split_words(const std::string& line) {
   std::vector<std::string> words;
@@ -32,17 +29,17 @@ std::string bytes_problem(const std::string& line, bool too_long) {
   const char* const allowed = "allowed: a line of UTF-8 text without NUL bytes";
   if (too_long) {
     // The start of the line is enough to find it; a cut sequence is escaped.
-    return "line \"" + printable_user_text(std::string_view(line).substr(0, 40)) +
-           "...\": longer than " + std::to_string(BATCH_LINE_MOST_BYTES) + " bytes; " +
-           allowed + ", at most " + std::to_string(BATCH_LINE_MOST_BYTES) + " bytes";
+    return "line \"" + std::string(std::string_view(line).substr(0, 40)) + "...\": longer than " +
+           std::to_string(BATCH_LINE_MOST_BYTES) + " bytes; " + allowed + ", at most " +
+           std::to_string(BATCH_LINE_MOST_BYTES) + " bytes";
   }
   if (line.find('\0') != std::string::npos) {
-    return "line \"" + printable_user_text(line) + "\": holds a NUL byte; " + allowed;
+    return "line " + in_quotes(line) + ": holds a NUL byte; " + allowed;
   }
   for (size_t i = 0; i < line.size();) {
     const size_t length = utf8_sequence_length(std::string_view(line).substr(i));
     if (length == 0) {
-      return "line \"" + printable_user_text(line) + "\": not valid UTF-8; " + allowed;
+      return "line " + in_quotes(line) + ": not valid UTF-8; " + allowed;
     }
     i += length;
   }
@@ -53,7 +50,11 @@ std::string bytes_problem(const std::string& line, bool too_long) {
 const std::vector<std::string> CSV_COLUMNS = {
     "line",        "command",     "class",    "erp_kw",   "haat_m",  "distance_km",
     "field_dbu",   "channel",     "curve",    "erp_printed", "erp_rounded", "status",
-    "message",     "evaluations", "estimate", "error"};
+    "message",     "evaluations", "estimate",
+    // erp at a site
+    "haat_source", "site_haat_m", "lat", "lon", "ground_m", "rcamsl_m", "rcagl_m", "radials",
+    "radials_with_data", "terrain", "site_message",
+    "error"};
 
 // One command line in its slot: its words when taken, its output line
 // when computed.
@@ -65,23 +66,33 @@ struct LineItem {
   bool failed = false;
 };
 
-std::string line_output(const LineItem& item, const std::optional<Answer>& a,
-                        const std::string& command, const std::string& error,
+std::string line_output(const LineItem& item, const LineAnswer& a, const char* command,
                         OutputFormat format) {
   const auto row = [&] {
     Row r{{"line", static_cast<int32_t>(std::min<int64_t>(item.number, INT32_MAX))}};
-    if (!a) {
-      r.push_back({"error", error});
+    if (a.error) {
+      // A message for people, about what they typed: shown safely in
+      // every format.
+      r.push_back({"error", printable_user_text(a.error->message)});
       return r;
     }
-    r.push_back({"command", command});
-    for (RowField& field : answer_row(*a)) r.push_back(std::move(field));
+    r.push_back({"command", std::string(command)});
+    for (const RowField& field : a.row) r.push_back(field);
     return r;
   };
   switch (format) {
     case OutputFormat::TEXT: {
       const std::string head = "line " + std::to_string(item.number) + ": ";
-      return (a ? head + answer_text(*a) : head + "error: " + error) + "\n";
+      if (a.error) return terminal_text(head + "error: " + a.error->message + "\n");
+      std::string out;
+      size_t start = 0;
+      while (start < a.text.size()) {
+        const size_t end = a.text.find('\n', start);
+        out += head + a.text.substr(start, end - start) + "\n";
+        if (end == std::string::npos) break;
+        start = end + 1;
+      }
+      return terminal_text(out);
     }
     case OutputFormat::CSV:
       return csv_line(row(), CSV_COLUMNS) + "\n";
@@ -91,31 +102,28 @@ std::string line_output(const LineItem& item, const std::optional<Answer>& a,
   return "";
 }
 
-void answer_item(LineItem& item, OutputFormat format) {
-  std::optional<Answer> a;
-  std::string command;
-  std::string error = item.problem;
-  if (error.empty()) {
-    try {
-      const Request request = parse_batch_line(item.words);
-      command = command_name(request);
-      Answer computed = answer(request);
-      error = fatal_report(computed);
-      if (error.empty()) a = std::move(computed);
-    } catch (const UsageError& e) {
-      error = e.what();
-    }
+void answer_item(LineItem& item, OutputFormat format, const CommandContext& context) {
+  LineAnswer answer;
+  const char* command = "";
+  if (!item.problem.empty()) {
+    answer.error = Error::usage(item.problem);
+  } else if (Result<Arguments> arguments = parse_batch_line(item.words); !arguments) {
+    answer.error = arguments.error();
+  } else {
+    command = arguments->command().name;
+    answer = arguments->command().answer(*arguments, context);
   }
-  item.failed = !a || answer_not_found(*a);
-  item.text = line_output(item, a, command, error, format);
+  item.failed = answer.error.has_value() || answer.status != EXIT_ANSWERED;
+  item.text = line_output(item, answer, command, format);
   item.words.clear();
   item.words.shrink_to_fit();
 }
 
 class BatchStream : public OrderedStream {
  public:
-  BatchStream(LineSource& in, OutputFormat format, size_t window, LineSink& out)
-      : in_(in), format_(format), items_(window), out_(out) {}
+  BatchStream(LineSource& in, OutputFormat format, size_t window, LineSink& out,
+              const CommandContext& context)
+      : in_(in), format_(format), items_(window), out_(out), context_(context) {}
 
   bool take(size_t slot) override {
     std::string line;
@@ -141,7 +149,7 @@ class BatchStream : public OrderedStream {
 
   bool can_take_now() override { return in_.has_whole_line(); }
 
-  void compute(size_t slot) override { answer_item(items_[slot], format_); }
+  void compute(size_t slot) override { answer_item(items_[slot], format_, context_); }
 
   bool deliver(size_t slot) override {
     LineItem& item = items_[slot];
@@ -164,6 +172,7 @@ class BatchStream : public OrderedStream {
   OutputFormat format_;
   std::vector<LineItem> items_;
   LineSink& out_;
+  const CommandContext& context_;
   int64_t number_ = 0;
 };
 
@@ -177,7 +186,10 @@ BatchSummary run_batch(LineSource& in, OutputFormat format, const ParallelRun& r
     return summary;
   }
   const size_t window = stream_window(run.jobs);
-  BatchStream stream(in, format, window, out);
+  TerrainScans scans;
+  const CommandContext context{.format = format, .out = out, .input = nullptr, .hooks = run.hooks,
+                               .err_line = nullptr, .scans = &scans};
+  BatchStream stream(in, format, window, out, context);
   const bool completed = run_ordered_stream(run, window, 0, stream);
   stream.summary.written = completed && out.flush();
   return stream.summary;
@@ -195,6 +207,27 @@ BatchOutput run_batch(const std::string& input, OutputFormat format, const Paral
   StringLineSink out;
   const BatchSummary summary = run_batch(in, format, run, out);
   return {out.text, summary.failed > 0};
+}
+
+CommandEnd run_batch_command(const Arguments& arguments, CommandContext& context) {
+  const EndBetweenLines long_run;
+  const int jobs = arguments.given("--jobs") ? arguments.whole("--jobs") : default_jobs();
+  const BatchSummary summary =
+      run_batch(context.input(), context.format, {jobs, "batch", context.hooks}, context.out);
+  CommandEnd end;
+  if (summary.failed > 0) {
+    end.status = EXIT_FAILED;
+    end.err += error_line(batch_failure_summary(summary));
+  }
+  if (!summary.read_failure.empty()) {
+    end.status = EXIT_FAILED;
+    end.err += error_line(summary.read_failure);
+  }
+  if (!context.out.failure().empty()) {
+    end.status = EXIT_FAILED;
+    end.err += error_line(context.out.failure());
+  }
+  return end;
 }
 
 }  // namespace zamborix

@@ -1,23 +1,23 @@
-// A batch: one erp, contour, field or haat command per input line, the
-// answers in input order, computed in parallel and written as they come.
+// zamborix batch: one erp, contour, field or haat command per input line
+// (erp with the site options too), the answers in input order, computed in
+// parallel and written as they come.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "cli/parallel.h"
-#include "cli/requests.h"
-#include "cli/streams.h"
+#include "cli/arguments.h"
+#include "cli/commands.h"
 
 namespace zamborix {
 
 // What a batch run leaves for its summary and exit status.
 struct BatchSummary {
-  int64_t lines = 0;        // command lines answered (not blank, not comments)
-  int64_t failed = 0;       // of those, lines with an error or a "not found" answer
-  int64_t first_failed = 0; // the input line number of the first, 0 when none
-  std::string read_failure; // "cannot read standard input: ...", "" when read to its end
-  bool written = true;      // false when the output failed (out.failure() says why)
+  int64_t lines = 0;         // command lines answered (not blank, not comments)
+  int64_t failed = 0;        // of those, lines with an error or a "not found" answer
+  int64_t first_failed = 0;  // the input line number of the first, 0 when none
+  std::string read_failure;  // "cannot read standard input: ...", "" when read to its end
+  bool written = true;       // false when the output failed (out.failure() says why)
 };
 
 // Reads `in` line by line and writes each answer on `out` as soon as it and
@@ -27,10 +27,11 @@ struct BatchSummary {
 // byte or bytes that are not UTF-8, is too long, cannot be read as a
 // command, or whose answer is a fatal report gets an error answer naming
 // it; every other line is still answered. Lines are counted from 1.
-//   text: "line N: <answer>" or "line N: error: <what>"
+//   text: "line N: <answer>" (each line of it) or "line N: error: <what>"
 //   csv:  one header (line, command, every answer column, error), a row each
 //   json: the answer's object with "line" and "command" in front, or
 //         {"line":N,"error":"..."}
+// Terrain named by the lines is scanned once for the run.
 BatchSummary run_batch(LineSource& in, OutputFormat format, const ParallelRun& run,
                        LineSink& out);
 
@@ -47,5 +48,8 @@ struct BatchOutput {
   bool failed = false;  // a line had an error, or an answer of "not found"
 };
 BatchOutput run_batch(const std::string& input, OutputFormat format, const ParallelRun& run);
+
+// The batch command.
+CommandEnd run_batch_command(const Arguments& arguments, CommandContext& context);
 
 }  // namespace zamborix

@@ -1,204 +1,246 @@
 #include "cli/command_table.h"
 
-#include <vector>
+#include <cctype>
 
+#include "cli/answer_commands.h"
+#include "cli/batch.h"
+#include "cli/coverage_command.h"
+#include "cli/site_command.h"
+#include "cli/table_command.h"
 #include "model/station_classes.h"
+#include "study/limits.h"
+#include "study/numbers.h"
 
 namespace zamborix {
 
 namespace {
 
-// Options that several commands share, in one place each.
+// ---------------------------------------------------------------- options
+
+constexpr Bounds POSITIVE_ERP{0.0, ERP_MOST_KW, true, "kW"};
+constexpr Bounds CURVES_HAAT{CURVES_HAAT_LOWEST_M, CURVES_HAAT_HIGHEST_M, false, "m"};
+// erp and class take any HAAT a site can have: below the class reference
+// HAAT the class maximum applies, and below 30 m the curves read 30 m.
+constexpr Bounds ERP_HAAT{ERP_HAAT_LOWEST_M, CURVES_HAAT_HIGHEST_M, false, "m"};
+constexpr Bounds ANY_REAL{0.0, 0.0, false, ""};
+
 constexpr OptionSpec CLASS_POSITIONAL{.name = "CLASS", .value_name = "CLASS",
-                                      .help = "Station class: ", .required = true,
-                                      .kind = ValueKind::CLASS};
+                                      .help = "Station class: ", .kind = ValueKind::CLASS,
+                                      .required = true};
 constexpr OptionSpec ERP_REQUIRED{.name = "--erp", .value_name = "KW",
-                                  .help = "ERP, kW (above 0 up to 10000)", .required = true};
+                                  .help = "ERP, kW (above 0 up to 10000)", .kind = ValueKind::REAL,
+                                  .bounds = POSITIVE_ERP, .required = true};
 constexpr OptionSpec HAAT_REQUIRED{.name = "--haat", .value_name = "M",
-                                   .help = "HAAT, m (30 to 1600)", .required = true};
+                                   .help = "HAAT, m (30 to 1600)", .kind = ValueKind::REAL,
+                                   .bounds = CURVES_HAAT, .required = true};
+constexpr OptionSpec FIELD{.name = "--field", .value_name = "DBU",
+                           .help = "Contour field, dBu (default 60)", .kind = ValueKind::REAL,
+                           .bounds = ANY_REAL, .allowed = "a number of dBu"};
 constexpr OptionSpec CHANNEL{.name = "--channel", .value_name = "N",
                              .help = "Channel: 2-6, 7-13, 14-83 or 200-300 (default 265)",
-                             .fallback = "265"};
+                             .kind = ValueKind::CHANNEL, .allowed = CHANNELS_ALLOWED};
 constexpr OptionSpec CURVE{.name = "--curve", .value_name = "50|10",
                            .help = "Curve: 50 for F(50,50) (default), 10 for F(50,10)",
-                           .kind = ValueKind::CHOICE, .choices = "50 10", .fallback = "50"};
-constexpr OptionSpec FORMAT{.name = "--format", .value_name = "FORMAT",
-                            .help = "Output: text (default), csv or json",
-                            .kind = ValueKind::CHOICE, .choices = "text csv json",
-                            .fallback = "text"};
+                           .kind = ValueKind::CHOICE, .choices = "50 10",
+                           .allowed = "50 (F(50,50)) or 10 (F(50,10))"};
 constexpr OptionSpec TABLE_CLASSES{.name = "--class", .value_name = "LIST",
-                                   .help = "Classes, comma-separated (default: all)"};
+                                   .help = "Classes, comma-separated (default: all)",
+                                   .kind = ValueKind::CLASS_LIST};
 constexpr OptionSpec TABLE_HAATS{.name = "--haat", .value_name = "FROM:TO:STEP",
                                  .help = "HAATs FROM:TO:STEP, m (default: each class's "
-                                         "reference HAAT and every 100 m above it)"};
+                                         "reference HAAT and every 100 m above it)",
+                                 .kind = ValueKind::HAAT_RANGE};
 
-// The site options (cli/terrain_arguments reads them for site, and for erp
-// and class at a site).
-constexpr OptionSpec SITE_LAT{.name = "--lat", .value_name = "DEG",
-                              .help = "Site latitude, WGS84 degrees (-90 to 90, north positive)",
-                              .site_option = true};
-constexpr OptionSpec SITE_LON{.name = "--lon", .value_name = "DEG",
-                              .help = "Site longitude, WGS84 degrees (-180 to 180, east positive)",
-                              .site_option = true};
-constexpr OptionSpec SITE_RCAMSL{.name = "--rcamsl", .value_name = "M",
-                                 .help = "Centre of radiation above mean sea level, m",
-                                 .site_option = true};
-constexpr OptionSpec SITE_RCAGL{.name = "--rcagl", .value_name = "M",
-                                .help = "Centre of radiation above the ground at the site, m",
-                                .site_option = true};
-constexpr OptionSpec SITE_TERRAIN{
-    .name = "--terrain", .value_name = "PATH",
-    .help = "A raster file GDAL reads (GeoTIFF, SRTM .hgt or .hgt.zip, IMG, VRT...) or a "
-            "folder of them; may be repeated. Default: the paths of ZAMBORIX_TERRAIN, "
-            "colon-separated",
-    .kind = ValueKind::FILE, .site_option = true, .repeatable = true};
-constexpr OptionSpec SITE_RADIALS{.name = "--radials", .value_name = "N",
-                                  .help = "Radials, evenly spaced from true north (default 8)",
-                                  .site_option = true};
-constexpr OptionSpec SITE_POINTS{.name = "--points", .value_name = "N",
-                                 .help = "Points along each radial from 3 to 16 km, both ends "
-                                         "included (default 131, one every 0.1 km; at least 50)",
-                                 .site_option = true};
-constexpr OptionSpec SITE_NODATA{.name = "--nodata", .value_name = "RULE",
-                                 .help = "skip (default): a point without data is left out of "
-                                         "its radial; zero: it counts as sea level, 0 m",
-                                 .kind = ValueKind::CHOICE, .choices = "skip zero",
-                                 .site_option = true};
+// ---------------------------------------------------------------- groups
+
+constexpr OptionSpec FORMAT_OPTIONS[] = {
+    {.name = "--format", .value_name = "FORMAT", .help = "Output: text (default), csv or json",
+     .kind = ValueKind::CHOICE, .choices = "text csv json"},
+};
+constexpr OptionGroup OUTPUT_GROUP{"Output", FORMAT_OPTIONS};
+
+constexpr OptionSpec JOBS_OPTIONS[] = {
+    {.name = "--jobs", .value_name = "N",
+     .help = "Answers computed in parallel (default: every core)", .kind = ValueKind::WHOLE,
+     .bounds = {1.0, static_cast<double>(JOBS_MOST), false, ""},
+     .allowed = "a whole number from 1 to 4096"},
+};
+constexpr OptionGroup JOBS_GROUP{"Parallel runs", JOBS_OPTIONS};
+
+// Where the antenna is, how high, and the terrain under it. Read by
+// cli/site_options into a study of the site.
+constexpr OptionSpec SITE_OPTIONS[] = {
+    {.name = "--lat", .value_name = "DEG",
+     .help = "Site latitude, WGS84 degrees (-90 to 90, north positive)",
+     .kind = ValueKind::DOUBLE, .bounds = {-LATITUDE_MOST_DEG, LATITUDE_MOST_DEG, false, "degrees"}},
+    {.name = "--lon", .value_name = "DEG",
+     .help = "Site longitude, WGS84 degrees (-180 to 180, east positive)",
+     .kind = ValueKind::DOUBLE,
+     .bounds = {-LONGITUDE_MOST_DEG, LONGITUDE_MOST_DEG, false, "degrees"}},
+    {.name = "--rcamsl", .value_name = "M",
+     .help = "Centre of radiation above mean sea level, m (-500 to 9000)",
+     .kind = ValueKind::DOUBLE, .bounds = {RCAMSL_LOWEST_M, RCAMSL_HIGHEST_M, false, "m"}},
+    {.name = "--rcagl", .value_name = "M",
+     .help = "Centre of radiation above the ground at the site, m (0 to 1000)",
+     .kind = ValueKind::DOUBLE, .bounds = {0.0, RCAGL_HIGHEST_M, false, "m"}},
+    {.name = "--terrain", .value_name = "PATH",
+     .help = "A raster file GDAL reads (GeoTIFF, SRTM .hgt or .hgt.zip, IMG, VRT...) or a "
+             "folder of them. Default: the paths of ZAMBORIX_TERRAIN, colon-separated",
+     .kind = ValueKind::FILE, .repeatable = true},
+    {.name = "--radials", .value_name = "N",
+     .help = "Radials, evenly spaced from true north (default 8; coverage 360)",
+     .kind = ValueKind::WHOLE, .bounds = {1.0, static_cast<double>(RADIALS_MOST), false, ""},
+     .allowed = "a whole number from 1 to 3600"},
+    {.name = "--points", .value_name = "N",
+     .help = "Points along each radial from 3 to 16 km, both ends included (default 131, one "
+             "every 0.1 km; at least 50)",
+     .kind = ValueKind::WHOLE,
+     .bounds = {static_cast<double>(POINTS_LEAST), static_cast<double>(POINTS_MOST), false, ""},
+     .allowed = "a whole number from 50 to 10000"},
+    {.name = "--nodata", .value_name = "RULE",
+     .help = "skip (default): a point without data is left out of its radial; zero: it counts "
+             "as sea level, 0 m",
+     .kind = ValueKind::CHOICE, .choices = "skip zero",
+     .allowed = "skip (points without data are left out) or zero (counted as sea level)"},
+};
+constexpr OptionGroup SITE_GROUP{"Site (the HAAT from terrain)", SITE_OPTIONS};
+
+// ---------------------------------------------------------------- commands
 
 constexpr OptionSpec ERP_OPTIONS[] = {
     CLASS_POSITIONAL,
     {.name = "--haat", .value_name = "M",
-     .help = "HAAT, m (30 to 1600; default the reference HAAT; below it the class maximum "
-             "applies)"},
+     .help = "HAAT, m (up to 1600; default the reference HAAT; below it the class maximum "
+             "applies, and below 30 m the curves take 30 m)",
+     .kind = ValueKind::REAL, .bounds = ERP_HAAT},
     {.name = "--distance", .value_name = "KM",
      .help = "Contour distance, km (class lower bound to class distance; default the class "
-             "distance)"},
-    {.name = "--field", .value_name = "DBU", .help = "Contour field, dBu (default 60)"},
-    SITE_LAT, SITE_LON, SITE_RCAMSL, SITE_RCAGL, SITE_TERRAIN, SITE_RADIALS, SITE_POINTS,
-    SITE_NODATA,
-    FORMAT,
+             "distance)",
+     .kind = ValueKind::REAL, .bounds = ANY_REAL},
+    FIELD,
 };
-constexpr OptionSpec CONTOUR_OPTIONS[] = {
-    ERP_REQUIRED,
-    HAAT_REQUIRED,
-    {.name = "--field", .value_name = "DBU", .help = "Field, dBu (default 60)"},
-    CHANNEL,
-    CURVE,
-    FORMAT,
-};
+constexpr const OptionGroup* SITE_AND_OUTPUT[] = {&SITE_GROUP, &OUTPUT_GROUP};
+constexpr const OptionGroup* OUTPUT_ONLY[] = {&OUTPUT_GROUP};
+constexpr const OptionGroup* JOBS_AND_OUTPUT[] = {&JOBS_GROUP, &OUTPUT_GROUP};
+constexpr const OptionGroup* SITE_JOBS_AND_OUTPUT[] = {&SITE_GROUP, &JOBS_GROUP, &OUTPUT_GROUP};
+
+constexpr OptionRule ERP_RULES[] = {{OptionRule::NOT_TOGETHER, "--haat", "@site"}};
+
+constexpr OptionSpec CONTOUR_OPTIONS[] = {ERP_REQUIRED, HAAT_REQUIRED, FIELD, CHANNEL, CURVE};
 constexpr OptionSpec FIELD_OPTIONS[] = {
     ERP_REQUIRED,
     HAAT_REQUIRED,
     {.name = "--distance", .value_name = "KM", .help = "Distance, km (above 0 up to 500)",
-     .required = true},
+     .kind = ValueKind::REAL, .bounds = {0.0, DISTANCE_MOST_KM, true, "km"}, .required = true},
     CHANNEL,
     CURVE,
-    FORMAT,
 };
-constexpr OptionSpec HAAT_OPTIONS[] = {CLASS_POSITIONAL, ERP_REQUIRED, FORMAT};
+constexpr OptionSpec HAAT_OPTIONS[] = {CLASS_POSITIONAL, ERP_REQUIRED};
 constexpr OptionSpec CLASS_OPTIONS[] = {
     ERP_REQUIRED,
-    HAAT_REQUIRED,
+    {.name = "--haat", .value_name = "M",
+     .help = "HAAT, m (up to 1600; or the site options)", .kind = ValueKind::REAL,
+     .bounds = ERP_HAAT},
     {.name = "--zone", .value_name = "ZONE", .help = "Zone: I, IA, II or PRVI (any case)",
-     .required = true, .kind = ValueKind::CHOICE, .choices = "I IA II PRVI"},
-    SITE_LAT, SITE_LON, SITE_RCAMSL, SITE_RCAGL, SITE_TERRAIN, SITE_RADIALS, SITE_POINTS,
-    SITE_NODATA,
-    FORMAT,
+     .kind = ValueKind::CHOICE, .choices = "I IA II PRVI",
+     .allowed = "I, IA, II or PRVI (any case)", .required = true},
 };
-constexpr OptionSpec TABLE_OPTIONS[] = {
-    TABLE_CLASSES,
-    TABLE_HAATS,
-    {.name = "--jobs", .value_name = "N", .help = "Parallel searches (default: every core)"},
-    FORMAT,
-};
+constexpr OptionRule CLASS_RULES[] = {{OptionRule::ONE_OF, "--haat", "@site"}};
+
+constexpr OptionSpec TABLE_OPTIONS[] = {TABLE_CLASSES, TABLE_HAATS};
 constexpr OptionSpec PLOT_OPTIONS[] = {
     TABLE_CLASSES,
     TABLE_HAATS,
-    {.name = "--output", .value_name = "FILE.svg", .help = "The SVG file to write",
-     .required = true, .kind = ValueKind::FILE},
-    FORMAT,
+    {.name = "--output", .value_name = "FILE.svg",
+     .help = "The SVG file to write, or - for standard output", .kind = ValueKind::FILE,
+     .required = true},
 };
-constexpr OptionSpec BATCH_OPTIONS[] = {
-    {.name = "--jobs", .value_name = "N", .help = "Parallel answers (default: every core)"},
-    FORMAT,
-};
-constexpr OptionSpec SITE_OPTIONS[] = {
-    SITE_LAT, SITE_LON, SITE_RCAMSL, SITE_RCAGL, SITE_TERRAIN, SITE_RADIALS, SITE_POINTS,
-    SITE_NODATA, FORMAT,
-};
-// In the order of zamborix coverage --help, which cli/coverage_command
-// makes from this list.
+
 constexpr OptionSpec COVERAGE_OPTIONS[] = {
-    {.name = "--lat", .value_name = "DEG", .help = "Site latitude, degrees (WGS84)"},
-    {.name = "--lon", .value_name = "DEG", .help = "Site longitude, degrees (WGS84)"},
-    {.name = "--rcamsl", .value_name = "M", .help = "Radiation centre above mean sea level, m"},
-    {.name = "--rcagl", .value_name = "M",
-     .help = "Radiation centre above the ground at the site, m"},
-    {.name = "--terrain", .value_name = "PATH",
-     .help = "Elevation files or folders (default: $ZAMBORIX_TERRAIN)", .kind = ValueKind::FILE,
-     .repeatable = true},
-    {.name = "--nodata", .value_name = "skip|zero",
-     .help = "A terrain point without data: skip (default) or zero (sea level)",
-     .kind = ValueKind::CHOICE, .choices = "skip zero", .fallback = "skip"},
-    {.name = "--erp", .value_name = "KW", .help = "ERP towards the main lobe, kW"},
-    {.name = "--field", .value_name = "DBU", .help = "Contour field, dBu (default 60)"},
+    {.name = "--erp", .value_name = "KW", .help = "ERP towards the main lobe, kW (above 0 up to "
+                                                  "10000)",
+     .kind = ValueKind::REAL, .bounds = POSITIVE_ERP},
+    FIELD,
     {.name = "--class", .value_name = "CLASS",
      .help = "The class's service contour: 54 dBu for B, 57 for B1, 60 for the others",
      .kind = ValueKind::CLASS},
     CURVE,
     CHANNEL,
-    {.name = "--radials", .value_name = "N", .help = "Radials (default 360)"},
     {.name = "--pattern", .value_name = "FILE",
      .help = "Horizontal pattern: CSV of azimuth_deg,relative_field", .kind = ValueKind::FILE},
-    {.name = "--rotation", .value_name = "DEG", .help = "Pattern rotation, degrees clockwise"},
+    {.name = "--rotation", .value_name = "DEG", .help = "Pattern rotation, degrees clockwise",
+     .kind = ValueKind::DOUBLE,
+     .bounds = {-ROTATION_MOST_DEG, ROTATION_MOST_DEG, false, "degrees"}},
     {.name = "--stations", .value_name = "FILE.csv",
      .help = "Station list CSV: id,lat,lon,rcamsl_m|rcagl_m,erp_kw"
              "[,field_dbu|class,curve,channel,pattern,rotation_deg]",
      .kind = ValueKind::FILE},
+    {.name = "--allow-outside-paths", .value_name = "",
+     .help = "Let a station list name pattern files outside its own folder",
+     .kind = ValueKind::FLAG},
     {.name = "--output", .value_name = "FILE",
      .help = "Polygon file: .geojson, .kml, .gpkg, .shp, .csv or .svg (a map)",
      .kind = ValueKind::FILE},
-    {.name = "--jobs", .value_name = "N",
-     .help = "Stations computed in parallel (default: every core)"},
-    FORMAT,
-    {.name = "--points", .value_name = "N",
-     .help = "Terrain points per radial, 3 to 16 km (default 131)"},
+};
+constexpr OptionRule COVERAGE_RULES[] = {
+    {OptionRule::NOT_TOGETHER, "--stations", "--lat"},
+    {OptionRule::NOT_TOGETHER, "--stations", "--lon"},
+    {OptionRule::NOT_TOGETHER, "--stations", "--rcamsl"},
+    {OptionRule::NOT_TOGETHER, "--stations", "--rcagl"},
+    {OptionRule::NOT_TOGETHER, "--stations", "--erp"},
+    {OptionRule::NOT_TOGETHER, "--stations", "--pattern"},
+    {OptionRule::NOT_TOGETHER, "--stations", "--rotation"},
+    {OptionRule::REQUIRED_UNLESS, "--erp", "--stations"},
+    {OptionRule::NOT_TOGETHER, "--field", "--class"},
+    {OptionRule::NEEDS, "--rotation", "--pattern"},
+    {OptionRule::NEEDS, "--allow-outside-paths", "--stations"},
 };
 
 constexpr CommandSpec COMMANDS[] = {
     {.name = "erp",
      .summary = "The ERP at which the contour lies at the class distance (the screen's search)",
-     .options = ERP_OPTIONS,
+     .options = ERP_OPTIONS, .groups = SITE_AND_OUTPUT, .rules = ERP_RULES,
+     .site = SiteUse::WHEN_GIVEN,
      .footer = "For a site: --lat DEG --lon DEG (--rcamsl M | --rcagl M) --terrain PATH "
-               "instead of --haat gives the HAAT from terrain (see zamborix site --help).",
-     .batch_line = true},
+               "instead of --haat gives the HAAT from terrain.",
+     .answer = erp_answer, .batch_line = true},
     {.name = "contour", .summary = "The distance at which the field falls to a value",
-     .options = CONTOUR_OPTIONS, .batch_line = true},
-    {.name = "field", .summary = "The field at a distance", .options = FIELD_OPTIONS,
+     .options = CONTOUR_OPTIONS, .groups = OUTPUT_ONLY, .answer = contour_answer,
      .batch_line = true},
+    {.name = "field", .summary = "The field at a distance", .options = FIELD_OPTIONS,
+     .groups = OUTPUT_ONLY, .answer = field_answer, .batch_line = true},
     {.name = "haat",
      .summary = "The greatest HAAT (to 0.1 m) at which an ERP keeps the 60 dBu contour within "
                 "the class distance",
-     .options = HAAT_OPTIONS, .batch_line = true},
+     .options = HAAT_OPTIONS, .groups = OUTPUT_ONLY, .answer = haat_answer, .batch_line = true},
     {.name = "class",
      .summary = "The class of a station: the first class of its zone whose maximum ERP at its "
                 "HAAT it does not exceed",
-     .options = CLASS_OPTIONS},
-    {.name = "table", .summary = "The ERP of each class at each HAAT", .options = TABLE_OPTIONS},
+     .options = CLASS_OPTIONS, .groups = SITE_AND_OUTPUT, .rules = CLASS_RULES,
+     .site = SiteUse::WHEN_GIVEN, .answer = class_answer},
+    {.name = "table", .summary = "The ERP of each class at each HAAT", .options = TABLE_OPTIONS,
+     .groups = JOBS_AND_OUTPUT, .run = run_table},
     {.name = "plot", .summary = "ERP against HAAT for each class, as an SVG picture",
-     .options = PLOT_OPTIONS},
+     .options = PLOT_OPTIONS, .groups = JOBS_AND_OUTPUT, .run = run_plot},
     // The batch commands named in the summary are those marked batch_line;
     // tests/cli/usage_errors_test checks that the two agree.
     {.name = "batch",
      .summary = "One erp, contour, field or haat command per line of standard input; answers "
                 "in input order",
-     .options = BATCH_OPTIONS},
-    {.name = "site", .summary = "The HAAT of a site from terrain files (see zamborix site --help)",
-     .options = SITE_OPTIONS, .parsed_here = false},
+     .groups = JOBS_AND_OUTPUT, .run = run_batch_command},
+    {.name = "site",
+     .summary = "The HAAT of a site from terrain files (47 CFR 73.313(d), 1.959): the antenna's "
+                "height above the average terrain 3 to 16 km out along radials from true north",
+     .groups = SITE_AND_OUTPUT, .site = SiteUse::ALWAYS,
+     .footer = "The same site options on erp and class give the answer at the site's HAAT. "
+               "Exit status: 0 answered, 1 a terrain file that cannot be used or no terrain "
+               "data, 2 a usage error.",
+     .run = run_site},
     {.name = "coverage",
      .summary = "The contour of a station on terrain as a polygon: one distance per radial "
-                "(zamborix coverage --help)",
-     .options = COVERAGE_OPTIONS, .parsed_here = false},
+                "from the radial's HAAT and the ERP towards it",
+     .options = COVERAGE_OPTIONS, .groups = SITE_JOBS_AND_OUTPUT, .rules = COVERAGE_RULES,
+     .site = SiteUse::UNLESS_OPTION, .site_unless = "--stations", .run = run_coverage},
 };
 
 std::string joined(bool batch_only, const char* between, const char* last) {
@@ -214,6 +256,8 @@ std::string joined(bool batch_only, const char* between, const char* last) {
   return text;
 }
 
+std::string number_text(double x) { return shortest_real(static_cast<float>(x)); }
+
 }  // namespace
 
 std::span<const CommandSpec> command_table() { return COMMANDS; }
@@ -223,6 +267,32 @@ const CommandSpec* find_command(std::string_view name) {
     if (name == c.name) return &c;
   }
   return nullptr;
+}
+
+std::vector<ListedOption> command_options(const CommandSpec& command) {
+  std::vector<ListedOption> listed;
+  for (const OptionSpec& option : command.options) listed.push_back({&option, nullptr});
+  for (const OptionGroup* group : command.groups) {
+    for (const OptionSpec& option : group->options) listed.push_back({&option, group});
+  }
+  return listed;
+}
+
+const OptionSpec* find_option(const CommandSpec& command, std::string_view name) {
+  for (const OptionSpec& option : command.options) {
+    if (!option.positional() && name == option.name) return &option;
+  }
+  for (const OptionGroup* group : command.groups) {
+    for (const OptionSpec& option : group->options) {
+      if (name == option.name) return &option;
+    }
+  }
+  return nullptr;
+}
+
+bool is_site_option(const OptionSpec& option) {
+  const OptionSpec* first = std::begin(SITE_OPTIONS);
+  return &option >= first && &option < std::end(SITE_OPTIONS);
 }
 
 std::string command_names() { return joined(false, ", ", ", "); }
@@ -242,6 +312,47 @@ std::string option_help(const OptionSpec& option) {
   std::string help = option.help;
   if (option.positional() && option.kind == ValueKind::CLASS) help += class_name_list();
   return help;
+}
+
+std::string allowed_values(const OptionSpec& option) {
+  if (*option.allowed != '\0') return option.allowed;
+  const Bounds& b = option.bounds;
+  const std::string unit = *b.unit == '\0' ? "" : std::string(" ") + b.unit;
+  switch (option.kind) {
+    case ValueKind::REAL:
+    case ValueKind::DOUBLE:
+    case ValueKind::WHOLE:
+      if (b.lower == b.upper) return "a number";
+      if (b.lower_open) return "above " + number_text(b.lower) + " up to " + number_text(b.upper) + unit;
+      return number_text(b.lower) + " to " + number_text(b.upper) + unit;
+    case ValueKind::CHANNEL:
+      return CHANNELS_ALLOWED;
+    case ValueKind::CHOICE: {
+      std::string text;
+      std::string_view rest = option.choices;
+      std::vector<std::string> choices;
+      while (!rest.empty()) {
+        const size_t blank = std::min(rest.find(' '), rest.size());
+        choices.emplace_back(rest.substr(0, blank));
+        rest.remove_prefix(std::min(blank + 1, rest.size()));
+      }
+      for (size_t i = 0; i < choices.size(); ++i) {
+        if (i > 0) text += i + 1 == choices.size() ? " or " : ", ";
+        text += choices[i];
+      }
+      return text;
+    }
+    case ValueKind::CLASS:
+    case ValueKind::CLASS_LIST:
+      return class_name_list();
+    case ValueKind::HAAT_RANGE:
+      return "FROM:TO:STEP in m, 30 <= FROM <= TO <= 1600, STEP above 0";
+    case ValueKind::FILE:
+      return "a file or folder name";
+    case ValueKind::FLAG:
+      return "no value";
+  }
+  return "";
 }
 
 }  // namespace zamborix

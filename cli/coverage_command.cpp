@@ -1,263 +1,30 @@
 #include "cli/coverage_command.h"
 
-#include <CLI/CLI.hpp>
-#include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <mutex>
-#include <nlohmann/json.hpp>
+#include <cstdio>
+#include <memory>
 #include <optional>
-#include <sstream>
-#include <stdexcept>
-#include <string_view>
-#include <utility>
 
-#include "cli/arguments.h"
-#include "cli/command_table.h"
-#include "cli/coverage.h"
-#include "cli/coverage_stations.h"
 #include "cli/coverage_svg.h"
-#include "cli/svg_file.h"
-#include "cli/numbers.h"
-#include "cli/parallel.h"
-#include "cli/terrain_arguments.h"
+#include "cli/site_options.h"
 #include "cli/user_text.h"
+#include "geo/geo_module.h"
 #include "geo/polygon_files.h"
-#include "geo/raster_terrain.h"
 #include "geo/relief.h"
+#include "study/coverage.h"
+#include "study/coverage_run.h"
+#include "study/limits.h"
+#include "study/numbers.h"
+#include "study/station_list.h"
+#include "terminal/replaced_file.h"
+#include "terminal/standard_streams.h"
+#include "terminal/stop_signals.h"
 
 namespace zamborix {
 
 namespace {
 
-// ---------------------------------------------------------------- words
-
-struct CoverageWords {
-  std::string format = "text";
-  std::string lat, lon, rcamsl, rcagl, erp, field, class_name, curve = "50", channel = "265";
-  std::string radials, points, pattern, rotation, output, stations, jobs, nodata = "skip";
-  std::vector<std::string> terrain;
-};
-
-struct CoverageRun {
-  OutputFormat format = OutputFormat::TEXT;
-  std::vector<std::string> terrain;
-  std::string output;       // "" for none
-  bool svg = false;         // the output is a map
-  std::string stations;     // "" for one station
-  CoverageStation station;  // the station, or a list's defaults
-  int jobs = 1;
-};
-
-double degrees_argument(const char* argument, const std::string& value, double limit) {
-  const std::string allowed = "degrees from " + std::to_string(static_cast<int>(-limit)) +
-                              " to " + std::to_string(static_cast<int>(limit));
-  const std::optional<double> x = parse_finite_double(value);
-  if (!x) reject_value(argument, value, "not a number", allowed);
-  if (std::abs(*x) > limit) reject_value(argument, value, "out of range", allowed);
-  return *x;
-}
-
-// The word of `w` that the option `name` fills.
-std::string& coverage_word(CoverageWords& w, std::string_view name) {
-  static constexpr std::pair<std::string_view, std::string CoverageWords::*> WORDS[] = {
-      {"--lat", &CoverageWords::lat},         {"--lon", &CoverageWords::lon},
-      {"--rcamsl", &CoverageWords::rcamsl},   {"--rcagl", &CoverageWords::rcagl},
-      {"--nodata", &CoverageWords::nodata},   {"--erp", &CoverageWords::erp},
-      {"--field", &CoverageWords::field},     {"--class", &CoverageWords::class_name},
-      {"--curve", &CoverageWords::curve},     {"--channel", &CoverageWords::channel},
-      {"--radials", &CoverageWords::radials}, {"--pattern", &CoverageWords::pattern},
-      {"--rotation", &CoverageWords::rotation}, {"--stations", &CoverageWords::stations},
-      {"--output", &CoverageWords::output},   {"--jobs", &CoverageWords::jobs},
-      {"--format", &CoverageWords::format},   {"--points", &CoverageWords::points}};
-  for (const auto& [option, word] : WORDS) {
-    if (option == name) return w.*word;
-  }
-  // Every option of coverage in the command table has its word above.
-  throw std::logic_error("coverage: no word for " + std::string(name));
-}
-
-// The run the words ask for. Throws UsageError; --help comes back as its
-// text in `help`.
-std::optional<CoverageRun> parse_coverage(const std::vector<std::string>& words,
-                                          std::string& help) {
-  CoverageWords w;
-  CLI::App app{"ZAMBORIX coverage: the contour of a station on terrain, one distance per "
-               "radial from the radial's HAAT and the ERP towards it",
-               "zamborix coverage"};
-  // The options as the command table lists them. --lat, --lon, --rcamsl,
-  // --rcagl, --terrain, --nodata, --radials and --points are read by
-  // take_site_options below and taken out of the words before CLI11 sees
-  // them; they are listed here for the help.
-  for (const OptionSpec& option : find_command("coverage")->options) {
-    CLI::Option* added = option.repeatable
-                             ? app.add_option(option.name, w.terrain, option.help)
-                             : app.add_option(option.name, coverage_word(w, option.name),
-                                              option.help);
-    added->type_name(option.value_name);
-  }
-
-  // The site and terrain options are the terrain commands' own
-  // (cli/terrain_arguments): taken out of the words and read there. A list
-  // gives each station's site in its rows, so only the terrain options may
-  // come with it; a stand-in site lets the same code read them.
-  std::vector<std::string> rest(words.begin() + 1, words.end());
-  const auto typed = [&](const char* option) {
-    const std::string o = option;
-    return std::any_of(rest.begin(), rest.end(), [&](const std::string& word) {
-      return word == o || word.starts_with(o + "=");
-    });
-  };
-  const bool asks_help = typed("--help") || typed("-h");
-  const bool list = typed("--stations");
-  const bool radials_given = typed("--radials");
-  std::optional<SiteRequest> site;
-  if (!asks_help) {
-    if (list) {
-      for (const char* station_only : {"--lat", "--lon", "--rcamsl", "--rcagl", "--erp",
-                                       "--pattern", "--rotation"}) {
-        if (typed(station_only)) {
-          throw UsageError(std::string(station_only) +
-                           ": not with --stations; allowed: the list's columns give each "
-                           "station's");
-        }
-      }
-      rest.insert(rest.end(), {"--lat", "0", "--lon", "0", "--rcamsl", "0"});
-    }
-    site = take_site_options(rest);
-    if (!site) {
-      throw UsageError("--lat: the site's latitude is required; allowed: -90 to 90 degrees, or "
-                       "--stations FILE.csv");
-    }
-  }
-
-  std::vector<std::string> texts{"zamborix coverage"};
-  texts.insert(texts.end(), rest.begin(), rest.end());
-  std::vector<const char*> argv;
-  for (const std::string& t : texts) argv.push_back(t.c_str());
-  try {
-    app.parse(static_cast<int>(argv.size()), argv.data());
-  } catch (const CLI::Success& e) {
-    std::ostringstream out;
-    std::ostringstream err;
-    app.exit(e, out, err);
-    help = out.str() + err.str();
-    return std::nullopt;
-  } catch (const CLI::ParseError& e) {
-    std::string message = e.what();
-    std::replace(message.begin(), message.end(), '\n', ' ');
-    throw UsageError("coverage: " + message + "; see zamborix coverage --help");
-  }
-  auto given = [&](const char* option) { return app.count(option) > 0; };
-
-  CoverageRun run;
-  if (w.format == "text") run.format = OutputFormat::TEXT;
-  else if (w.format == "csv") run.format = OutputFormat::CSV;
-  else if (w.format == "json") run.format = OutputFormat::JSON;
-  else reject_value("--format", w.format, "unknown format", "text, csv or json");
-
-  run.terrain = site->terrain_paths;
-  run.station.sampling = site->sampling;
-  CoverageStation& s = run.station;
-  if (given("--field") && given("--class")) {
-    reject_value("--class", w.class_name, "given with --field", "one of --field and --class");
-  }
-  if (given("--field")) {
-    const std::optional<float> x = parse_real(w.field);
-    if (!x) reject_value("--field", w.field, "not a number", "a number of dBu");
-    s.field_dbu = *x;
-  }
-  if (given("--class")) {
-    const StationClass* c = find_station_class(w.class_name);
-    if (c == nullptr) reject_value("--class", w.class_name, "unknown class", class_name_list());
-    s.class_name = c->name;
-    s.field_dbu = class_service_field(*c);
-  }
-  if (w.curve == "50") s.curve = Curve::F50_50;
-  else if (w.curve == "10") s.curve = Curve::F50_10;
-  else reject_value("--curve", w.curve, "unknown curve", "50 (F(50,50)) or 10 (F(50,10))");
-  {
-    const char* allowed = "2-6, 7-13, 14-83 or 200-300";
-    const std::optional<int32_t> n = parse_whole(w.channel);
-    if (!n) reject_value("--channel", w.channel, "not a whole number", allowed);
-    if (*n < 0 || *n > 300 || !is_curve_channel(static_cast<int16_t>(*n))) {
-      reject_value("--channel", w.channel, "not a channel of the curves", allowed);
-    }
-    s.channel = static_cast<int16_t>(*n);
-  }
-  if (radials_given) {
-    // A polygon needs three vertices at least.
-    if (site->radials < 3) {
-      reject_value("--radials", std::to_string(site->radials), "too few for a polygon",
-             "a whole number from 3 to 3600");
-    }
-    s.radials = site->radials;
-  }
-  run.jobs = default_jobs();
-  if (given("--jobs")) {
-    const char* allowed = "a whole number from 1 to 4096";
-    const std::optional<int32_t> n = parse_whole(w.jobs);
-    if (!n) reject_value("--jobs", w.jobs, "not a whole number", allowed);
-    if (*n < 1 || *n > 4096) reject_value("--jobs", w.jobs, "out of range", allowed);
-    run.jobs = static_cast<int>(*n);
-  }
-  if (given("--output")) {
-    run.output = w.output;
-    std::string extension = std::filesystem::path(w.output).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    run.svg = extension == ".svg";
-    if (!run.svg && !polygon_format_of(w.output)) {
-      reject_value("--output", w.output, "unknown file type",
-             std::string(polygon_extensions()) + " or .svg");
-    }
-  }
-
-  if (list) {
-    if (run.svg) {
-      reject_value("--output", w.output, "a map is drawn for one station, not a list",
-             std::string(polygon_extensions()) + " with --stations");
-    }
-    run.stations = w.stations;
-    return run;
-  }
-
-  if (!given("--erp")) {
-    throw UsageError("--erp: the station's ERP is required; allowed: a number above 0 kW");
-  }
-  s.site = site->site;
-  s.height = site->height;
-  {
-    const std::optional<float> x = parse_real(w.erp);
-    if (!x) reject_value("--erp", w.erp, "not a number", "a number above 0 kW");
-    if (!(*x > 0.0f)) reject_value("--erp", w.erp, "not above 0", "a number above 0 kW");
-    s.erp_kw = *x;
-  }
-  if (given("--pattern")) {
-    s.pattern = std::make_shared<const AntennaPattern>(AntennaPattern::read(w.pattern));
-  }
-  if (given("--rotation")) {
-    if (!given("--pattern")) {
-      reject_value("--rotation", w.rotation, "without --pattern", "--rotation with --pattern");
-    }
-    s.rotation_deg = degrees_argument("--rotation", w.rotation, 360.0);
-  }
-  return run;
-}
-
-// ---------------------------------------------------------------- numbers
-
-std::string fixed_shortest(double x) {
-  char text[400];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed);
-  return error == std::errc() ? std::string(text, end) : "?";
-}
-
-// A float as the double nearest its shortest text, so a GIS file shows the
-// digits the command line prints ("0.1", not 0.100000001490116).
-double as_printed(float x) { return std::strtod(shortest_real(x).c_str(), nullptr); }
+// ---------------------------------------------------------------- the station
 
 std::string fixed(double x, int decimals) {
   char text[64];
@@ -265,42 +32,74 @@ std::string fixed(double x, int decimals) {
   return text;
 }
 
-
-// ---------------------------------------------------------------- radial rows
-
-
-struct Cell {
-  const char* name;
-  std::string csv;   // the CSV cell's text
-  std::string json;  // the JSON value's text
-};
-
-std::vector<Cell> radial_cells(const StationCoverage& c, const CoverageRadial& r, bool with_id) {
-  std::vector<Cell> cells;
-  const std::string message_json = nlohmann::json(r.message).dump();
-  if (with_id) cells.push_back({"id", csv_text(c.station.id), nlohmann::json(c.station.id).dump()});
-  auto number = [&](const char* name, const std::string& text) { cells.push_back({name, text, text}); };
-  number("azimuth_deg", fixed_shortest(r.azimuth_deg));
-  number("haat_m", fixed_shortest(r.haat_m));
-  number("haat_used_m", shortest_real(r.haat_used_m));
-  number("erp_kw", shortest_real(r.contour.request.erp_kw));
-  number("field_dbu", shortest_real(r.contour.request.field_dbu));
-  number("curve", std::to_string(curve_number(r.contour.request.curve)));
-  number("distance_km", shortest_real(r.contour.result.distance_km));
-  number("lat", fixed_shortest(r.vertex.lat_deg));
-  number("lon", fixed_shortest(r.vertex.lon_deg));
-  number("status", std::to_string(r.status));
-  cells.push_back({"message", csv_text(r.message), message_json});
-  const char* estimate = r.contour.result.estimate ? "true" : "false";
-  cells.push_back({"estimate", estimate, estimate});
-  return cells;
+std::string fixed_shortest(double x) {
+  char text[400];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed);
+  return error == std::errc() ? std::string(text, end) : "?";
 }
 
-std::string csv_header(bool with_id) {
-  std::string line = with_id ? "id," : "";
-  line += "azimuth_deg,haat_m,haat_used_m,erp_kw,field_dbu,curve,distance_km,lat,lon,status,"
-          "message,estimate\n";
-  return line;
+// The station the words give, or a list's defaults (with --stations).
+Result<CoverageStation> station_of(const Arguments& a, const SiteRequest& site) {
+  CoverageStation s;
+  s.sampling = site.sampling;
+  s.radials = a.given("--radials") ? a.whole("--radials") : COVERAGE_RADIALS_DEFAULT;
+  if (s.radials < COVERAGE_RADIALS_LEAST) {
+    // A polygon needs three vertices at least.
+    return value_error("--radials", a.text("--radials"), "too few for a polygon",
+                       "a whole number from 3 to 3600");
+  }
+  if (a.given("--field")) s.field_dbu = a.real("--field");
+  if (a.given("--class")) {
+    const StationClass& c = a.station_class("--class");
+    s.class_name = c.name;
+    s.field_dbu = class_service_field(c);
+  }
+  if (a.given("--curve") && a.text("--curve") == "10") s.curve = Curve::F50_10;
+  if (a.given("--channel")) s.channel = static_cast<int16_t>(a.whole("--channel"));
+  if (a.given("--stations")) return s;
+  s.site = site.site;
+  s.height = site.height;
+  s.erp_kw = a.real("--erp");
+  if (a.given("--pattern")) {
+    Result<AntennaPattern> pattern = AntennaPattern::read(a.text("--pattern"));
+    if (!pattern) return pattern.error();
+    s.pattern = std::make_shared<const AntennaPattern>(std::move(*pattern));
+  }
+  if (a.given("--rotation")) s.rotation_deg = a.number("--rotation");
+  return s;
+}
+
+// ---------------------------------------------------------------- radials
+
+Row radial_row(const StationCoverage& c, const CoverageRadial& r, bool with_id) {
+  const bool vertex = r.has_vertex();
+  Row row;
+  if (with_id) row.push_back({"id", c.station.id});
+  row.push_back({"azimuth_deg", FixedNumber{r.azimuth_deg}});
+  row.push_back({"haat_m", FixedNumber{r.haat_m}});
+  row.push_back({"haat_used_m", r.haat_used_m});
+  row.push_back({"erp_kw", r.contour.request.erp_kw});
+  row.push_back({"field_dbu", r.contour.request.field_dbu});
+  row.push_back({"curve", curve_number(r.contour.request.curve)});
+  row.push_back({"distance_km", vertex ? RowValue{r.contour.result.distance_km} : RowValue{}});
+  row.push_back({"lat", vertex ? RowValue{FixedNumber{r.vertex.lat_deg}} : RowValue{}});
+  row.push_back({"lon", vertex ? RowValue{FixedNumber{r.vertex.lon_deg}} : RowValue{}});
+  row.push_back({"status", r.status});
+  row.push_back({"message", r.message});
+  row.push_back({"estimate", r.contour.result.estimate});
+  return row;
+}
+
+const std::vector<std::string>& radial_columns(bool with_id) {
+  static const std::vector<std::string> without{
+      "azimuth_deg", "haat_m", "haat_used_m", "erp_kw",  "field_dbu", "curve",   "distance_km",
+      "lat",         "lon",    "status",      "message", "estimate"};
+  static const std::vector<std::string> with = [] {
+    std::vector<std::string> c{"id"};
+    c.insert(c.end(), without.begin(), without.end());
+    return c;
+  }();
+  return with_id ? with : without;
 }
 
 std::string station_line(const StationCoverage& c) {
@@ -309,7 +108,7 @@ std::string station_line(const StationCoverage& c) {
   line += ": " + fixed(s.site.lat_deg, 6) + ", " + fixed(s.site.lon_deg, 6) + ", RCAMSL " +
           fixed(c.rcamsl_m, 1) + " m (ground " + fixed(c.ground_m, 1) + " m, RCAGL " +
           fixed(c.rcagl_m, 1) + " m), ERP " + shortest_real(s.erp_kw) + " kW" +
-          (s.pattern ? " directional (" + printable_user_text(s.pattern->path()) + ", rotated " +
+          (s.pattern ? " directional (" + s.pattern->path() + ", rotated " +
                            fixed_shortest(s.rotation_deg) + " deg)"
                      : " omnidirectional") +
           ", " + shortest_real(s.field_dbu) + " dBu " +
@@ -321,347 +120,347 @@ std::string station_line(const StationCoverage& c) {
   return line;
 }
 
+std::string radials_text(const StationCoverage& c, bool first) {
+  std::string out;
+  if (!first) out += "\n";
+  out += station_line(c);
+  char head[160];
+  std::snprintf(head, sizeof head, "%9s %9s %9s %11s %12s %12s %13s  %s\n", "azimuth", "HAAT m",
+                "used m", "ERP kW", "distance km", "latitude", "longitude", "status");
+  out += head;
+  for (const CoverageRadial& r : c.radials) {
+    const bool vertex = r.has_vertex();
+    char row[200];
+    std::snprintf(row, sizeof row, "%9s %9s %9s %11s %12s %12s %13s  ",
+                  fixed(r.azimuth_deg, 3).c_str(), fixed(r.haat_m, 1).c_str(),
+                  shortest_real(r.haat_used_m).c_str(),
+                  shortest_real(r.contour.request.erp_kw).c_str(),
+                  vertex ? shortest_real(r.contour.result.distance_km).c_str() : "beyond",
+                  vertex ? fixed(r.vertex.lat_deg, 6).c_str() : "-",
+                  vertex ? fixed(r.vertex.lon_deg, 6).c_str() : "-");
+    out += row;
+    out += r.status == 0 ? "0" : std::to_string(r.status) + " " + r.message;
+    out += "\n";
+  }
+  return terminal_text(out);
+}
+
 // The station's radials on stdout, in the run's format. `first` says
 // whether the CSV header goes first.
-std::string radial_output(const StationCoverage& c, OutputFormat format, bool with_id, bool first) {
-  std::string out;
-  switch (format) {
-    case OutputFormat::TEXT: {
-      if (!first) out += "\n";
-      out += station_line(c);
-      char head[160];
-      std::snprintf(head, sizeof head, "%9s %9s %9s %11s %12s %12s %13s  %s\n", "azimuth", "HAAT m",
-                    "used m", "ERP kW", "distance km", "latitude", "longitude", "status");
-      out += head;
-      for (const CoverageRadial& r : c.radials) {
-        char row[200];
-        std::snprintf(row, sizeof row, "%9s %9s %9s %11s %12s %12s %13s  ",
-                      fixed(r.azimuth_deg, 3).c_str(), fixed(r.haat_m, 1).c_str(),
-                      shortest_real(r.haat_used_m).c_str(),
-                      shortest_real(r.contour.request.erp_kw).c_str(),
-                      shortest_real(r.contour.result.distance_km).c_str(),
-                      fixed(r.vertex.lat_deg, 6).c_str(), fixed(r.vertex.lon_deg, 6).c_str());
-        out += row;
-        out += r.status == 0 ? "0" : std::to_string(r.status) + " " + r.message;
-        out += "\n";
-      }
-      break;
-    }
-    case OutputFormat::CSV:
-      if (first) out += csv_header(with_id);
-      for (const CoverageRadial& r : c.radials) {
-        std::string line;
-        for (const Cell& cell : radial_cells(c, r, with_id)) line += (line.empty() ? "" : ",") + cell.csv;
-        out += line + "\n";
-      }
-      break;
-    case OutputFormat::JSON:
-      for (const CoverageRadial& r : c.radials) {
-        std::string line;
-        for (const Cell& cell : radial_cells(c, r, with_id)) {
-          line += (line.empty() ? "{" : ",") + nlohmann::json(cell.name).dump() + ":" + cell.json;
-        }
-        out += line + "}\n";
-      }
-      break;
-  }
-  return out;
-}
-
-// ---------------------------------------------------------------- polygons
-
-const std::vector<AttributeField>& polygon_fields() {
-  static const std::vector<AttributeField> fields = {
-      {"id", AttributeType::TEXT},        {"site_lat", AttributeType::REAL},
-      {"site_lon", AttributeType::REAL},  {"ground_m", AttributeType::REAL},
-      {"rcamsl_m", AttributeType::REAL},  {"rcagl_m", AttributeType::REAL},
-      {"erp_kw", AttributeType::REAL},    {"field_dbu", AttributeType::REAL},
-      {"class", AttributeType::TEXT},     {"curve", AttributeType::WHOLE},
-      {"channel", AttributeType::WHOLE},  {"radials", AttributeType::WHOLE},
-      {"pattern", AttributeType::TEXT},   {"rot_deg", AttributeType::REAL},
-      {"min_km", AttributeType::REAL},    {"max_km", AttributeType::REAL},
-      {"estimate", AttributeType::TRUTH}};
-  return fields;
-}
-
-PolygonFeature polygon_feature(const StationCoverage& c) {
-  const CoverageStation& s = c.station;
-  float nearest = 0.0f;
-  float farthest = 0.0f;
-  PolygonFeature f;
-  for (size_t i = 0; i < c.radials.size(); ++i) {
-    const CoverageRadial& r = c.radials[i];
-    const float d = r.contour.result.distance_km;
-    nearest = i == 0 ? d : std::min(nearest, d);
-    farthest = i == 0 ? d : std::max(farthest, d);
-    f.vertices.push_back({r.vertex, r.azimuth_deg, as_printed(d)});
-  }
-  auto text_or_null = [](const std::string& t) -> AttributeValue {
-    if (t.empty()) return std::monostate{};
-    return t;
-  };
-  f.values = {text_or_null(s.id),
-              s.site.lat_deg,
-              s.site.lon_deg,
-              c.ground_m,
-              c.rcamsl_m,
-              c.rcagl_m,
-              as_printed(s.erp_kw),
-              as_printed(s.field_dbu),
-              text_or_null(s.class_name),
-              static_cast<int64_t>(curve_number(s.curve)),
-              static_cast<int64_t>(s.channel),
-              static_cast<int64_t>(c.radials.size()),
-              s.pattern ? AttributeValue{s.pattern->path()} : AttributeValue{},
-              s.pattern ? AttributeValue{s.rotation_deg} : AttributeValue{},
-              as_printed(nearest),
-              as_printed(farthest),
-              c.estimate()};
-  return f;
-}
-
-// ---------------------------------------------------------------- terrain
-
-// Each worker's Terrain, opened when a worker first needs one and kept for
-// the run: its open tiles are that worker's cache. A Terrain is held by
-// one call at a time.
-class TerrainPool {
- public:
-  explicit TerrainPool(TerrainOpener opener) : opener_(std::move(opener)) {}
-
-  std::unique_ptr<Terrain> take(std::string& error) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (!free_.empty()) {
-        std::unique_ptr<Terrain> t = std::move(free_.back());
-        free_.pop_back();
-        return t;
-      }
-    }
-    return opener_(error);
-  }
-
-  void give_back(std::unique_ptr<Terrain> terrain) {
-    if (!terrain) return;
-    std::lock_guard<std::mutex> lock(mutex_);
-    free_.push_back(std::move(terrain));
-  }
-
- private:
-  TerrainOpener opener_;
-  std::mutex mutex_;
-  std::vector<std::unique_ptr<Terrain>> free_;
-};
-
-StationCoverage compute_with_pool(TerrainPool& pool, const CoverageStation& station) {
-  std::string error;
-  std::unique_ptr<Terrain> terrain = pool.take(error);
-  if (!terrain) {
-    StationCoverage failed;
-    failed.station = station;
-    failed.error = error;
-    return failed;
-  }
-  StationCoverage coverage = compute_coverage(*terrain, station);
-  pool.give_back(std::move(terrain));
-  return coverage;
-}
-
-// ---------------------------------------------------------------- the run
-
-CommandOutcome usage_failure(const std::string& line) {
-  return {EXIT_USAGE, "", "zamborix: " + line + "\n"};
-}
-
-struct Sink {
-  const OutputSink& sink;
-  std::string& collected;
-  bool failed = false;
-  void write(const std::string& text) {
-    if (failed || text.empty()) return;
-    if (sink) failed = !sink(text);
-    else collected += text;
-  }
-};
-
-std::string summary(const CoverageRun& run, OutputFormat format, int64_t stations,
-                    int64_t failed_rows, int radials) {
-  const std::string file_json = nlohmann::json(run.output).dump();
+std::string radial_output(const StationCoverage& c, OutputFormat format, bool with_id,
+                          bool first) {
   switch (format) {
     case OutputFormat::TEXT:
-      return "Wrote " + printable_user_text(run.output) + ": " + std::to_string(stations) +
-             (stations == 1 ? " station" : " stations") + ", " + std::to_string(radials) +
-             " radials each" +
-             (failed_rows > 0 ? ", " + std::to_string(failed_rows) + " rows failed" : "") + "\n";
-    case OutputFormat::CSV:
-      return "file,stations,failed_rows,radials\n" + csv_text(run.output) + "," +
-             std::to_string(stations) + "," + std::to_string(failed_rows) + "," +
-             std::to_string(radials) + "\n";
-    case OutputFormat::JSON:
-      return "{\"file\":" + file_json + ",\"stations\":" + std::to_string(stations) +
-             ",\"failed_rows\":" + std::to_string(failed_rows) +
-             ",\"radials\":" + std::to_string(radials) + "}\n";
+      return radials_text(c, first);
+    case OutputFormat::CSV: {
+      std::string out = first ? csv_header(radial_columns(with_id)) + "\n" : "";
+      for (const CoverageRadial& r : c.radials) {
+        out += csv_line(radial_row(c, r, with_id), radial_columns(with_id)) + "\n";
+      }
+      return out;
+    }
+    case OutputFormat::JSON: {
+      std::string out;
+      for (const CoverageRadial& r : c.radials) out += json_answer(radial_row(c, r, with_id));
+      return out;
+    }
   }
   return "";
 }
 
-// The stations of a list are read, computed and written a block at a time:
-// the memory of a run is that of one block, whatever the list's length.
-constexpr size_t BLOCK_PER_JOB = 16;
+// ---------------------------------------------------------------- files
 
-CommandOutcome run_list(const CoverageRun& run, TerrainPool& pool, const OutputSink& sink,
-                        const OutputSink& err_sink) {
-  CommandOutcome outcome;
-  Sink out{sink, outcome.out};
-  StationListReader reader(run.stations, run.station);
+// A polygon file or a map: its parts replaced whole, once they are all
+// written, or none of them.
+class OutputFiles {
+ public:
+  explicit OutputFiles(std::string path) : path_(std::move(path)) {}
+
+  // The file the user named (and, for a shapefile, its parts), checked
+  // and made ready; a usage Error when it cannot be written.
+  Status open(const std::vector<std::string>& extensions) {
+    for (const std::string& extension : extensions) {
+      const std::string part = extension.empty() ? path_ : stem() + extension;
+      auto file = std::make_unique<ReplacedFile>();
+      if (const std::string problem = file->open(part); !problem.empty()) {
+        return value_error("--output", path_, problem, "a file that can be written");
+      }
+      files_.emplace_back(extension, std::move(file));
+    }
+    return {};
+  }
+
+  // Writes every part and renames each into place.
+  Status commit(const std::vector<PolygonFileWriter::Part>& parts) {
+    for (const PolygonFileWriter::Part& part : parts) {
+      ReplacedFile* file = find(part.extension);
+      if (file == nullptr) continue;
+      if (std::string why = file->write(part.bytes); !why.empty()) return failed(*file, why);
+    }
+    for (auto& [extension, file] : files_) {
+      if (std::string why = file->commit(); !why.empty()) return failed(*file, why);
+    }
+    return {};
+  }
+
+  Status commit(const std::string& bytes) { return commit({{"", bytes}}); }
+
+ private:
+  std::string stem() const {
+    const size_t slash = path_.rfind('/');
+    const size_t dot = path_.rfind('.');
+    return dot == std::string::npos || (slash != std::string::npos && dot < slash)
+               ? path_
+               : path_.substr(0, dot);
+  }
+  ReplacedFile* find(const std::string& extension) {
+    for (auto& [e, file] : files_) {
+      if (e == extension) return file.get();
+    }
+    return nullptr;
+  }
+  Error failed(const ReplacedFile& file, const std::string& why) {
+    return Error::failed("cannot write to \"" + file.path() + "\": " + why);
+  }
+
+  std::string path_;
+  std::vector<std::pair<std::string, std::unique_ptr<ReplacedFile>>> files_;
+};
+
+std::vector<std::string> part_extensions(PolygonFormat format) {
+  if (format != PolygonFormat::SHAPEFILE) return {""};
+  return {"", ".shx", ".dbf", ".prj", ".cpg"};
+}
+
+std::string summary_output(const std::string& path, OutputFormat format, int64_t stations,
+                           int64_t failed_rows, int radials) {
+  const Row row{{"file", path},
+                {"stations", static_cast<int32_t>(stations)},
+                {"failed_rows", static_cast<int32_t>(failed_rows)},
+                {"radials", int32_t{radials}}};
+  switch (format) {
+    case OutputFormat::TEXT:
+      return terminal_text("Wrote " + path + ": " + std::to_string(stations) +
+                           (stations == 1 ? " station" : " stations") + ", " +
+                           std::to_string(radials) + " radials each" +
+                           (failed_rows > 0 ? ", " + std::to_string(failed_rows) + " rows failed"
+                                            : "") +
+                           "\n");
+    case OutputFormat::CSV:
+      return csv_answer(row);
+    case OutputFormat::JSON:
+      return json_answer(row);
+  }
+  return "";
+}
+
+CommandEnd failure(const Error& error) { return {exit_status(error), error_line(error.message)}; }
+
+CommandEnd checked(CommandEnd end, LineSink& out) {
+  if (!out.failure().empty()) {
+    end.err += error_line(out.failure());
+    end.status = EXIT_FAILED;
+  }
+  return end;
+}
+
+bool is_map(const std::string& path) {
+  std::string end = path.size() >= 4 ? path.substr(path.size() - 4) : "";
+  for (char& ch : end) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return end == ".svg";
+}
+
+// ---------------------------------------------------------------- one station
+
+CommandEnd run_station(const CoverageStation& station, const TerrainFiles& files,
+                       const std::string& output, CommandContext& context) {
+  LineSink& out = context.out;
+  const bool map = !output.empty() && is_map(output);
+  std::optional<PolygonFormat> format;
+  if (!output.empty() && !map) format = polygon_format_of(output);
+  // The files are made before anything is computed, so a path that cannot
+  // be written is a usage error at once.
+  OutputFiles files_out(output);
+  if (!output.empty()) {
+    if (Status opened = files_out.open(map ? std::vector<std::string>{""} : part_extensions(*format));
+        !opened) {
+      return failure(opened.error());
+    }
+  }
+  const std::unique_ptr<Terrain> terrain = files.reader();
+  Result<StationCoverage> computed = compute_coverage(*terrain, station);
+  if (!computed) return failure(computed.error());
+  const StationCoverage& coverage = *computed;
+  if (output.empty()) {
+    out.write(radial_output(coverage, context.format, false, true));
+    out.flush();
+    // A radial beyond the curves has no vertex: the contour is no answer.
+    return checked({coverage.whole() ? EXIT_ANSWERED : EXIT_FAILED,
+                    coverage.whole() ? "" : error_line(coverage.why_not_whole())},
+                   out);
+  }
+  if (!coverage.whole()) return failure(Error::failed(coverage.why_not_whole()));
+  if (map) {
+    const double half = coverage_map_half_extent_m(coverage);
+    Result<std::vector<float>> elevations =
+        relief_elevations(*terrain, station.site, half, COVERAGE_MAP_RELIEF_PIXELS);
+    if (!elevations) return failure(elevations.error());
+    const Result<ReliefImage> relief = shaded_relief(
+        *elevations, COVERAGE_MAP_RELIEF_PIXELS, 2.0 * half / COVERAGE_MAP_RELIEF_PIXELS);
+    if (Status written = files_out.commit(coverage_svg(coverage, relief, half)); !written) {
+      return failure(written.error());
+    }
+  } else {
+    Result<std::unique_ptr<PolygonFileWriter>> writer =
+        create_polygon_file_writer(*format, "coverage", coverage_polygon_fields());
+    if (!writer) return failure(writer.error());
+    if (Status added = (*writer)->add(coverage_polygon(coverage)); !added) {
+      return failure(added.error());
+    }
+    Result<std::vector<PolygonFileWriter::Part>> parts = (*writer)->finish();
+    if (!parts) return failure(parts.error());
+    if (Status written = files_out.commit(*parts); !written) return failure(written.error());
+  }
+  out.write(summary_output(output, context.format, 1, 0, static_cast<int>(coverage.radials.size())));
+  out.flush();
+  return checked({EXIT_ANSWERED, ""}, out);
+}
+
+// ---------------------------------------------------------------- a list
+
+CommandEnd run_list(const Arguments& a, const CoverageStation& defaults,
+                    const TerrainFiles& files, const std::string& output,
+                    CommandContext& context) {
+  LineSink& out = context.out;
+  const std::string& path = a.text("--stations");
+  if (!output.empty() && is_map(output)) {
+    return failure(value_error("--output", output, "a map is drawn for one station, not a list",
+                               std::string(polygon_extensions()) + " with --stations"));
+  }
+  std::optional<PolygonFormat> format;
+  if (!output.empty()) format = polygon_format_of(output);
+  OutputFiles files_out(output);
   std::unique_ptr<PolygonFileWriter> writer;
-  if (!run.output.empty()) {
-    std::string error;
-    writer = PolygonFileWriter::create(run.output, "coverage", polygon_fields(), error);
-    if (!writer) return usage_failure("--output \"" + printable_user_text(run.output) + "\": " + error);
+  if (format) {
+    if (Status opened = files_out.open(part_extensions(*format)); !opened) {
+      return failure(opened.error());
+    }
+    Result<std::unique_ptr<PolygonFileWriter>> made =
+        create_polygon_file_writer(*format, "coverage", coverage_polygon_fields());
+    if (!made) return failure(made.error());
+    writer = std::move(*made);
   }
-  {
-    // The terrain files are checked once, before any row: a bad path is
-    // the run's usage error, not every row's.
-    std::string error;
-    std::unique_ptr<Terrain> first_terrain = pool.take(error);
-    if (!first_terrain) return usage_failure("--terrain: " + error);
-    pool.give_back(std::move(first_terrain));
-  }
-  const size_t block = BLOCK_PER_JOB * static_cast<size_t>(std::max(run.jobs, 1));
-  const std::string of_total = " of " + std::to_string(reader.count_rows());
+  std::string open_error;
+  std::unique_ptr<LineSource> list = open_line_file(path, open_error);
+  if (!list) return failure(value_error("--stations", path, open_error, "a readable CSV file"));
+
+  StationListParser parser(path, defaults, a.given("--allow-outside-paths"));
   int64_t written = 0;
   int64_t failed_rows = 0;
   bool first = true;
-  std::string write_error;
-  for (;;) {
-    std::vector<StationRow> rows;
-    while (rows.size() < block) {
-      std::optional<StationRow> row = reader.next();
-      if (!row) break;
-      rows.push_back(std::move(*row));
+  std::optional<Error> write_error;
+  const auto tell = [&](const std::string& line) {
+    if (context.err_line) {
+      out.flush();  // so a bad row's line follows the radials before it
+      context.err_line(line);
+      return std::string();
     }
-    if (rows.empty()) break;
-    // The one parallel step of a run: the block's stations, in row order.
-    // Its progress line (on a terminal, for a block that takes a while)
-    // names the stations of the block.
-    const std::string label = "coverage, stations " + std::to_string(written + failed_rows + 1) +
-                              " to " + std::to_string(written + failed_rows +
-                                                      static_cast<int64_t>(rows.size())) +
-                              of_total + ":";
-    const std::vector<StationCoverage> computed = ordered_parallel_map<StationCoverage>(
-        rows.size(), {run.jobs, label.c_str(), {}}, [&](size_t i) {
-          if (!rows[i].station) return StationCoverage{};
-          return compute_with_pool(pool, *rows[i].station);
-        });
-    for (size_t i = 0; i < rows.size(); ++i) {
-      const std::string why = rows[i].station ? computed[i].error : rows[i].error;
-      if (!why.empty()) {
-        ++failed_rows;
-        const std::string line = "zamborix: line " + std::to_string(rows[i].line) + " (" +
-                                 (rows[i].id.empty() ? "no id" : rows[i].id) + "): " + why + "\n";
-        // Told as the block ends, when a stream is given: a list with many
-        // bad rows keeps no pile of lines.
-        if (err_sink) err_sink(line);
-        else outcome.err += line;
-        continue;
-      }
-      if (writer) {
-        if (write_error.empty()) write_error = writer->add(polygon_feature(computed[i]));
-      } else {
-        out.write(radial_output(computed[i], run.format, true, first));
-      }
-      first = false;
-      ++written;
-    }
-    if (out.failed || !write_error.empty()) break;
+    return line;
+  };
+  std::string err;
+  const StationListRun run{
+      .next_line = [&](std::string& line, bool& too_long) -> Result<bool> {
+        const LineSource::Read read = list->read_line(line, STATION_LINE_MOST_BYTES, too_long);
+        if (read == LineSource::Read::FAILED) return Error::failed(list->failure());
+        return read == LineSource::Read::LINE;
+      },
+      .line_in_hand = [&] { return list->has_whole_line(); },
+      .parser = parser,
+      .terrain = files,
+      .run = {a.given("--jobs") ? a.whole("--jobs") : default_jobs(), "coverage", context.hooks},
+      .deliver =
+          [&](const StationResult& r) {
+            const Error* why = nullptr;
+            std::optional<Error> not_whole;
+            if (!r.coverage) {
+              why = &r.coverage.error();
+            } else if (writer && !r.coverage->whole()) {
+              not_whole = Error::failed(r.coverage->why_not_whole());
+              why = &*not_whole;
+            }
+            if (why != nullptr) {
+              ++failed_rows;
+              err += tell(error_line("line " + std::to_string(r.row.line) + " (" +
+                                     (r.row.id.empty() ? "no id" : r.row.id) + "): " +
+                                     why->message));
+              return true;
+            }
+            if (writer) {
+              if (Status added = writer->add(coverage_polygon(*r.coverage)); !added) {
+                write_error = added.error();
+                return false;
+              }
+            } else {
+              if (!r.coverage->whole()) {
+                ++failed_rows;
+                err += tell(error_line("line " + std::to_string(r.row.line) + " (" + r.row.id +
+                                       "): " + r.coverage->why_not_whole()));
+              }
+              if (!out.write(radial_output(*r.coverage, context.format, true, first))) return false;
+            }
+            first = false;
+            ++written;
+            return true;
+          }};
+  Status ran;
+  {
+    const EndBetweenLines long_run;
+    ran = run_station_list(run);
   }
+  if (!ran) {
+    out.flush();
+    CommandEnd end = failure(ran.error());
+    end.err = err + end.err;
+    return checked(end, out);
+  }
+  if (write_error) return failure(*write_error);
   if (writer) {
-    if (write_error.empty()) write_error = writer->finish();
-    if (!write_error.empty()) {
-      outcome.err += "zamborix: --output \"" + printable_user_text(run.output) +
-                     "\": writing failed (" + write_error + ")\n";
-      outcome.status = EXIT_FAILED;
-      return outcome;
+    // A run in which no station gave a polygon replaces nothing.
+    if (written == 0) {
+      return {EXIT_FAILED, err + error_line("--output \"" + output +
+                                            "\": no station gave a polygon; the file is not "
+                                            "written")};
     }
-    out.write(summary(run, run.format, written, failed_rows, run.station.radials));
-  } else if (first && run.format == OutputFormat::CSV) {
-    out.write(csv_header(true));
-  }
-  if (out.failed) {
-    // The sink's owner says why, in the one wording of a failed write.
-    outcome.status = EXIT_FAILED;
-  } else if (failed_rows > 0) {
-    outcome.status = EXIT_FAILED;
-  }
-  return outcome;
-}
-
-CommandOutcome run_station(const CoverageRun& run, TerrainPool& pool, const OutputSink& sink) {
-  CommandOutcome outcome;
-  Sink out{sink, outcome.out};
-  std::string error;
-  std::unique_ptr<Terrain> terrain = pool.take(error);
-  if (!terrain) return usage_failure("--terrain: " + error);
-  // The map's file is made before anything is computed, so a path that
-  // cannot be written is a usage error at once.
-  SvgFile map;
-  if (run.svg) {
-    const std::string problem = map.open(run.output);
-    if (!problem.empty()) return usage_failure(problem);
-  }
-  const StationCoverage coverage = compute_coverage(*terrain, run.station);
-  if (!coverage.error.empty()) return {EXIT_FAILED, "", "zamborix: " + coverage.error + "\n"};
-  if (run.output.empty()) {
-    out.write(radial_output(coverage, run.format, false, true));
-  } else {
-    std::string why;
-    if (run.svg) {
-      const double half = coverage_map_half_extent_m(coverage);
-      const ReliefImage relief =
-          shaded_relief(*terrain, run.station.site, half, COVERAGE_MAP_RELIEF_PIXELS);
-      const std::string failed = map.commit(coverage_svg(coverage, relief, half));
-      if (!failed.empty()) return {EXIT_FAILED, "", "zamborix: " + failed + "\n"};
-    } else {
-      std::unique_ptr<PolygonFileWriter> writer =
-          PolygonFileWriter::create(run.output, "coverage", polygon_fields(), why);
-      if (!writer) return usage_failure("--output \"" + printable_user_text(run.output) + "\": " + why);
-      why = writer->add(polygon_feature(coverage));
-      if (why.empty()) why = writer->finish();
+    Result<std::vector<PolygonFileWriter::Part>> parts = writer->finish();
+    if (!parts) return {EXIT_FAILED, err + error_line(parts.error().message)};
+    if (Status committed = files_out.commit(*parts); !committed) {
+      return {EXIT_FAILED, err + error_line(committed.error().message)};
     }
-    if (!why.empty()) {
-      return {EXIT_FAILED, "", "zamborix: --output \"" + printable_user_text(run.output) +
-                                   "\": " + why + "\n"};
-    }
-    out.write(summary(run, run.format, 1, 0, static_cast<int>(coverage.radials.size())));
+    out.write(summary_output(output, context.format, written, failed_rows, defaults.radials));
+  } else if (first && context.format == OutputFormat::CSV) {
+    out.write(csv_header(radial_columns(true)) + "\n");
   }
-  // The sink's owner says why, in the one wording of a failed write.
-  if (out.failed) return {EXIT_FAILED, "", ""};
-  return outcome;
+  out.flush();
+  return checked({failed_rows > 0 ? EXIT_FAILED : EXIT_ANSWERED, err}, out);
 }
 
 }  // namespace
 
-CommandOutcome run_coverage_command(const std::vector<std::string>& words,
-                                    const TerrainOpener& opener, const OutputSink& sink,
-                                    const OutputSink& err_sink) {
-  std::optional<CoverageRun> run;
-  std::string help;
-  try {
-    run = parse_coverage(words, help);
-    if (!run) return {EXIT_ANSWERED, help, ""};
-    const std::vector<std::string> paths = run->terrain;
-    TerrainOpener open = opener ? opener : TerrainOpener([paths](std::string& error) {
-      OpenedTerrain opened = open_raster_terrain(paths);
-      error = opened.error;
-      return std::move(opened.terrain);
-    });
-    TerrainPool pool(open);
-    if (!run->stations.empty()) return run_list(*run, pool, sink, err_sink);
-    return run_station(*run, pool, sink);
-  } catch (const UsageError& e) {
-    return usage_failure(e.what());
+CommandEnd run_coverage(const Arguments& arguments, CommandContext& context) {
+  Result<SiteRequest> site = site_request(arguments, COVERAGE_RADIALS_DEFAULT);
+  if (!site) return failure(site.error());
+  Result<CoverageStation> station = station_of(arguments, *site);
+  if (!station) return failure(station.error());
+  const std::string output = arguments.given("--output") ? arguments.text("--output") : "";
+  if (!output.empty() && !is_map(output) && !polygon_format_of(output)) {
+    return failure(value_error("--output", output, "unknown file type",
+                               std::string(polygon_extensions()) + " or .svg"));
   }
+  Result<std::shared_ptr<const TerrainFiles>> files =
+      scanned_terrain(site->terrain_paths, context);
+  if (!files) return failure(files.error());
+  if (arguments.given("--stations")) return run_list(arguments, *station, **files, output, context);
+  return run_station(*station, **files, output, context);
 }
 
 }  // namespace zamborix

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "cli/numbers.h"
+#include "study/numbers.h"
 #include "cli/svg_text.h"
 
 namespace zamborix {
@@ -76,8 +76,10 @@ std::string base64(const std::string& bytes) {
   return out;
 }
 
-std::string coverage_svg(const StationCoverage& coverage, const ReliefImage& relief,
+std::string coverage_svg(const StationCoverage& coverage, const Result<ReliefImage>& shade,
                          double half_extent_m) {
+  static const ReliefImage NONE;
+  const ReliefImage& relief = shade ? *shade : NONE;
   const CoverageStation& s = coverage.station;
   const double centre_x = MAP_LEFT + MAP_SIDE / 2.0;
   const double centre_y = MAP_TOP + MAP_SIDE / 2.0;
@@ -182,7 +184,7 @@ std::string coverage_svg(const StationCoverage& coverage, const ReliefImage& rel
   svg += "<text x=\"" + fixed(MAP_LEFT + bar + 40.0, 2) + "\" y=\"" + fixed(bar_y + 6.0, 1) +
          "\" font-size=\"11\" fill=\"#555555\">azimuthal equidistant about the site; "
          "shaded relief of the terrain files, pale blue where they have no data" +
-         (relief.png.empty() ? std::string(" (not drawn: ") + svg_escaped(relief.error) + ")" : "") +
+         (shade ? std::string() : " (not drawn: " + svg_escaped(shade.error().message) + ")") +
          "</text></g>\n";
   svg += "</svg>\n";
   return svg;

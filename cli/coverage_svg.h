@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "cli/coverage.h"
+#include "study/coverage.h"
 #include "geo/relief.h"
 
 namespace zamborix {
@@ -17,7 +17,7 @@ double coverage_map_half_extent_m(const StationCoverage& coverage);
 // The relief's side in pixels.
 inline constexpr int COVERAGE_MAP_RELIEF_PIXELS = 400;
 
-std::string coverage_svg(const StationCoverage& coverage, const ReliefImage& relief,
+std::string coverage_svg(const StationCoverage& coverage, const Result<ReliefImage>& relief,
                          double half_extent_m);
 
 std::string base64(const std::string& bytes);

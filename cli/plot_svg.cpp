@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "cli/numbers.h"
+#include "study/numbers.h"
 #include "cli/svg_text.h"
 
 namespace zamborix {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/answers.h"
+#include "study/answers.h"
 
 namespace zamborix {
 

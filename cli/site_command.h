@@ -1,18 +1,11 @@
-// The terrain commands: `zamborix site` (the HAAT of a site from terrain
-// files) and `zamborix erp CLASS` with the site options (the ERP at the
-// site's HAAT). Without terrain support built in, they say so.
+// zamborix site: the HAAT of a site from terrain files, with every radial.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <vector>
-
+#include "cli/arguments.h"
 #include "cli/commands.h"
 
 namespace zamborix {
 
-// The outcome when `words` (the arguments after the program name) is a
-// terrain command; nothing when it is another command.
-std::optional<CommandOutcome> run_terrain_command(const std::vector<std::string>& words);
+CommandEnd run_site(const Arguments& arguments, CommandContext& context);
 
 }  // namespace zamborix

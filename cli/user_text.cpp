@@ -2,52 +2,44 @@
 
 #include <cstdint>
 
+#include "study/text.h"
+
 namespace zamborix {
 
-std::string trimmed(std::string_view cell) {
-  const size_t first = cell.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return "";
-  const size_t last = cell.find_last_not_of(" \t\r");
-  return std::string(cell.substr(first, last - first + 1));
+namespace {
+
+constexpr char HEX[] = "0123456789abcdef";
+
+// The code point of a valid UTF-8 sequence.
+uint32_t code_point(std::string_view sequence) {
+  const auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(sequence[i])); };
+  switch (sequence.size()) {
+    case 1: return b(0);
+    case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+    case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+    default: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) |
+                    (b(3) & 0x3F);
+  }
 }
 
-size_t utf8_sequence_length(std::string_view bytes) {
-  if (bytes.empty()) return 0;
-  const auto byte = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
-  const uint8_t lead = byte(0);
-  if (lead < 0x80) return 1;
-  size_t length = 0;
-  uint8_t second_low = 0x80;
-  uint8_t second_high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) second_low = 0xA0;   // overlong
-    if (lead == 0xED) second_high = 0x9F;  // surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) second_low = 0x90;   // overlong
-    if (lead == 0xF4) second_high = 0x8F;  // above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (bytes.size() < length) return 0;
-  if (byte(1) < second_low || byte(1) > second_high) return 0;
-  for (size_t i = 2; i < length; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  }
-  return length;
+// Characters that move or reorder the text around them on a terminal.
+bool is_hidden_control(uint32_t c) {
+  return (c >= 0x80 && c <= 0x9F) ||    // C1 controls (U+009B is a CSI)
+         c == 0x061C ||                  // Arabic letter mark
+         c == 0x200E || c == 0x200F ||   // left-to-right and right-to-left marks
+         (c >= 0x202A && c <= 0x202E) || // embeddings and overrides
+         (c >= 0x2066 && c <= 0x2069);   // isolates
 }
 
-std::string printable_user_text(std::string_view typed) {
-  static constexpr char HEX[] = "0123456789abcdef";
+}  // namespace
+
+std::string printable_user_text(std::string_view text) {
   std::string out;
-  out.reserve(typed.size());
+  out.reserve(text.size());
   size_t i = 0;
-  while (i < typed.size()) {
-    const auto b = static_cast<uint8_t>(typed[i]);
-    const size_t length = utf8_sequence_length(typed.substr(i));
+  while (i < text.size()) {
+    const auto b = static_cast<uint8_t>(text[i]);
+    const size_t length = utf8_sequence_length(text.substr(i));
     if (b == '\\') {
       out += "\\\\";
       ++i;
@@ -56,10 +48,31 @@ std::string printable_user_text(std::string_view typed) {
       out += HEX[b >> 4];
       out += HEX[b & 0x0F];
       ++i;
+    } else if (const uint32_t c = code_point(text.substr(i, length)); is_hidden_control(c)) {
+      out += "\\u";
+      for (int shift = 12; shift >= 0; shift -= 4) out += HEX[(c >> shift) & 0x0F];
+      i += length;
     } else {
-      out.append(typed.substr(i, length));
+      out.append(text.substr(i, length));
       i += length;
     }
+  }
+  return out;
+}
+
+std::string terminal_text(std::string_view lines) {
+  std::string out;
+  out.reserve(lines.size());
+  size_t start = 0;
+  while (start < lines.size()) {
+    const size_t end = lines.find('\n', start);
+    if (end == std::string_view::npos) {
+      out += printable_user_text(lines.substr(start));
+      break;
+    }
+    out += printable_user_text(lines.substr(start, end - start));
+    out += '\n';
+    start = end + 1;
   }
   return out;
 }

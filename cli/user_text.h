@@ -1,7 +1,9 @@
-// What the user typed, made safe to quote in a message: control bytes,
-// DEL and bytes that are not valid UTF-8 are written as \xNN, a backslash
-// as \\, so a message stays one line of valid UTF-8 and no escape
-// sequence reaches a terminal.
+// Text shown on a terminal (every stderr line, the text format on stdout)
+// made safe to show: control bytes (C0, DEL), the C1 controls U+0080 to
+// U+009F, the bidirectional overrides, embeddings, isolates and marks, and
+// bytes that are not valid UTF-8 are written as \xNN or \uNNNN, a
+// backslash as \\. So a message stays one line of valid UTF-8, no escape
+// sequence reaches a terminal, and nothing reorders what follows it.
 #pragma once
 
 #include <string>
@@ -9,15 +11,10 @@
 
 namespace zamborix {
 
-std::string printable_user_text(std::string_view typed);
+std::string printable_user_text(std::string_view text);
 
-// The length of the valid UTF-8 sequence at the start of `bytes` (1 to 4),
-// or 0 when it does not start with one (overlong forms, surrogates and code
-// points above U+10FFFF are invalid).
-size_t utf8_sequence_length(std::string_view bytes);
-
-// A cell of a file the user wrote (a pattern, a station list) without the
-// blanks, tabs and carriage return around it.
-std::string trimmed(std::string_view cell);
+// Lines for a terminal (the text format, stderr): each line made safe as
+// above, its line end kept.
+std::string terminal_text(std::string_view lines);
 
 }  // namespace zamborix

@@ -9,9 +9,7 @@
 //   .shp      ESRI Shapefile (with its .shx, .dbf and .prj)
 //   .csv      one vertex a row, no polygon: id, radial, azimuth, distance,
 //             latitude, longitude
-// The file is written beside the target under a temporary name and renamed
-// over it only once it is complete, so an existing file is never left half
-// replaced. Double precision throughout.
+// Double precision throughout.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +19,8 @@
 #include <variant>
 #include <vector>
 
-#include "geo/geodesic.h"
+#include "geo/geo_point.h"
+#include "geo/status.h"
 
 namespace zamborix {
 
@@ -59,28 +58,27 @@ struct PolygonFeature {
   std::vector<PolygonVertex> vertices;
 };
 
+// A polygon file made in memory, a feature at a time; finish() gives its
+// bytes (each part's, for a shapefile) for the caller to write whole, so a
+// file is either written completely or not at all (terminal/replaced_file.h).
 class PolygonFileWriter {
  public:
-  // Creates the temporary file beside `path` with a layer of `fields`.
-  // On failure the writer is null and `error` says why, in one line.
-  static std::unique_ptr<PolygonFileWriter> create(const std::string& path,
-                                                   const std::string& layer_name,
-                                                   const std::vector<AttributeField>& fields,
-                                                   std::string& error);
-  ~PolygonFileWriter();  // without finish(): the temporary file is removed
-  PolygonFileWriter(const PolygonFileWriter&) = delete;
-  PolygonFileWriter& operator=(const PolygonFileWriter&) = delete;
-
-  // Adds a feature; "" or why it failed.
-  std::string add(const PolygonFeature& feature);
-  // Closes the file and renames it over the target; "" or why it failed
-  // (the temporary file is then removed and the target left as it was).
-  std::string finish();
-
- private:
-  struct State;
-  explicit PolygonFileWriter(std::unique_ptr<State> state);
-  std::unique_ptr<State> state_;
+  virtual ~PolygonFileWriter() = default;
+  virtual Status add(const PolygonFeature& feature) = 0;
+  // One file of the output: `extension` is "" for the file named by the
+  // user, otherwise what replaces its extension (".shx", ".dbf", ...).
+  struct Part {
+    std::string extension;
+    std::string bytes;
+  };
+  virtual Result<std::vector<Part>> finish() = 0;
 };
+
+// A writer of `format` whose layer has `fields`. Identical features give
+// identical bytes: a file's timestamps are fixed (1 January 2000), not the
+// time it is written. Through the terrain module (geo/geo_module.h).
+Result<std::unique_ptr<PolygonFileWriter>> create_polygon_file_writer(
+    PolygonFormat format, const std::string& layer_name,
+    const std::vector<AttributeField>& fields);
 
 }  // namespace zamborix

@@ -1,5 +1,7 @@
 #include "geo/raster_terrain.h"
 
+#include "geo/quiet_gdal.h"
+
 #include <cpl_conv.h>
 #include <cpl_error.h>
 #include <cpl_string.h>
@@ -56,16 +58,6 @@ void set_up_gdal() {
   });
 }
 
-// GDAL's messages go to the handler of the calling thread; the answer says
-// what failed in its own words, so GDAL's own lines are kept off stderr
-// while this object calls it.
-class QuietGdal {
- public:
-  QuietGdal() { CPLPushErrorHandler(CPLQuietErrorHandler); }
-  ~QuietGdal() { CPLPopErrorHandler(); }
-  QuietGdal(const QuietGdal&) = delete;
-  QuietGdal& operator=(const QuietGdal&) = delete;
-};
 
 // The factor from the band's unit to metres; nothing for a unit that is
 // not a length this code knows.
@@ -265,7 +257,15 @@ class RasterTerrain final : public Terrain {
     return true;
   }
 
-  std::optional<double> elevation_m(double lat_deg, double lon_deg) override {
+  Result<std::optional<double>> elevation_m(const GeoPoint& point) override {
+    std::optional<double> value = elevation_at(point.lat_deg, point.lon_deg);
+    // A block that could not be read leaves a hole that is not in the
+    // data: no answer is given from it.
+    if (!read_error_.empty()) return Error::failed(read_error_);
+    return value;
+  }
+
+  std::optional<double> elevation_at(double lat_deg, double lon_deg) {
     if (!std::isfinite(lat_deg) || !std::isfinite(lon_deg)) return std::nullopt;
     for (Group& group : groups_) {
       double x = lon_deg;
@@ -286,7 +286,7 @@ class RasterTerrain final : public Terrain {
     return std::nullopt;
   }
 
-  std::vector<std::string> sources() const override {
+  std::vector<std::string> sources() const {
     std::vector<std::string> paths;
     for (const Tile& tile : tiles_) paths.push_back(tile.path);
     return paths;
@@ -299,8 +299,6 @@ class RasterTerrain final : public Terrain {
     }
     return paths;
   }
-
-  std::string read_error() const override { return read_error_; }
 
  private:
   // The bilinear value at map coordinates (x, y) of the group's grid.
@@ -714,7 +712,10 @@ std::string missing_or_unreadable(const std::string& path) {
   return "";
 }
 
-}  // namespace
+struct OpenedTerrain {
+  std::unique_ptr<RasterTerrain> terrain;  // null on error
+  std::string error;
+};
 
 OpenedTerrain open_raster_terrain(const std::vector<std::string>& paths, size_t cache_bytes) {
   set_up_gdal();
@@ -771,6 +772,48 @@ OpenedTerrain open_raster_terrain(const std::vector<std::string>& paths, size_t 
     if (!terrain->add(std::move(tile), error)) return fail(error);
   }
   return {std::move(terrain), ""};
+}
+
+// A terrain whose files could be scanned but not opened again: every
+// sample says why.
+class UnopenedTerrain final : public Terrain {
+ public:
+  explicit UnopenedTerrain(std::string why) : why_(std::move(why)) {}
+  Result<std::optional<double>> elevation_m(const GeoPoint&) override {
+    return Error::failed(why_);
+  }
+  std::vector<std::string> used_sources() const override { return {}; }
+
+ private:
+  std::string why_;
+};
+
+class RasterTerrainFiles final : public TerrainFiles {
+ public:
+  RasterTerrainFiles(std::vector<std::string> given, std::vector<std::string> paths,
+                     size_t cache_bytes)
+      : given_(std::move(given)), paths_(std::move(paths)), cache_bytes_(cache_bytes) {}
+  const std::vector<std::string>& paths() const override { return paths_; }
+  std::unique_ptr<Terrain> reader() const override {
+    OpenedTerrain opened = open_raster_terrain(given_, cache_bytes_);
+    if (!opened.terrain) return std::make_unique<UnopenedTerrain>(opened.error);
+    return std::move(opened.terrain);
+  }
+
+ private:
+  std::vector<std::string> given_;
+  std::vector<std::string> paths_;
+  size_t cache_bytes_;
+};
+
+}  // namespace
+
+Result<std::shared_ptr<const TerrainFiles>> scan_raster_terrain_files(
+    const std::vector<std::string>& paths, size_t cache_bytes) {
+  OpenedTerrain opened = open_raster_terrain(paths, cache_bytes);
+  if (!opened.terrain) return Error::failed(opened.error);
+  return std::shared_ptr<const TerrainFiles>(
+      std::make_shared<RasterTerrainFiles>(paths, opened.terrain->sources(), cache_bytes));
 }
 
 }  // namespace zamborix

@@ -55,10 +55,11 @@ std::string dashes(std::string_view option) {
 
 std::string synopsis(const CommandSpec& command) {
   std::string s = ".B zamborix " + std::string(command.name) + "\n";
-  for (const OptionSpec& option : command.options) {
+  for (const ListedOption& listed : command_options(command)) {
+    const OptionSpec& option = *listed.option;
     if (option.positional()) {
       s += ".I " + std::string(option.name) + "\n";
-    } else if (option.required && !option.site_option) {
+    } else if (option.required) {
       s += ".B " + dashes(option.name) + "\n.I " + std::string(option.value_name) + "\n";
     }
   }
@@ -70,6 +71,8 @@ void option_entry(std::ostream& out, const OptionSpec& option) {
   out << ".TP\n";
   if (option.positional()) {
     out << ".I " << option.name << "\n";
+  } else if (option.kind == ValueKind::FLAG) {
+    out << ".B " << dashes(option.name) << "\n";
   } else {
     out << ".BI " << dashes(option.name) << " \" " << option.value_name << "\"\n";
   }
@@ -102,25 +105,15 @@ std::string man_page() {
   for (const CommandSpec& command : command_table()) {
     out << ".SS " << command.name << "\n" << synopsis(command) << ".PP\n"
         << roff(command.summary) << ".\n";
-    bool any_site_option = false;
-    for (const OptionSpec& option : command.options) {
-      if (option.site_option && command.parsed_here) {
-        any_site_option = true;
-        continue;
+    const OptionGroup* group = nullptr;
+    for (const ListedOption& listed : command_options(command)) {
+      if (listed.group != group && listed.group != nullptr) {
+        out << ".PP\n" << roff(listed.group->title) << ":\n";
       }
-      option_entry(out, option);
+      group = listed.group;
+      option_entry(out, *listed.option);
     }
-    if (any_site_option) {
-      out << ".PP\nAt a site, the HAAT comes from terrain: the options of \\fBsite\\fR\n(";
-      bool first = true;
-      for (const OptionSpec& option : command.options) {
-        if (!option.site_option) continue;
-        out << (first ? "" : ", ") << "\\fB" << dashes(option.name) << "\\fR";
-        first = false;
-      }
-      out << ")\ntake the place of \\fB\\-\\-haat\\fR.\n";
-    }
-    if (*command.footer != '\0' && !any_site_option) out << ".PP\n" << roff(command.footer) << "\n";
+    if (*command.footer != '\0') out << ".PP\n" << roff(command.footer) << "\n";
   }
   out << ".SH OPTIONS\n"
       << ".TP\n.BR \\-h \", \" \\-\\-help\nThe help of zamborix, or of the command it follows.\n"
@@ -182,16 +175,18 @@ std::string bash_completion() {
     std::string files, numbers, options;
     int positionals = 0;
     std::string positional_values;
-    for (const OptionSpec& option : command.options) {
+    for (const ListedOption& listed : command_options(command)) {
+      const OptionSpec& option = *listed.option;
       if (option.positional()) {
         ++positionals;
         positional_values = values_of(option);
         continue;
       }
       options += std::string(option.name) + " ";
+      if (option.kind == ValueKind::FLAG) continue;
       if (option.kind == ValueKind::FILE) {
         files += (files.empty() ? "" : "|") + std::string(option.name);
-      } else if (option.kind == ValueKind::WORD) {
+      } else if (option.kind != ValueKind::CLASS && option.kind != ValueKind::CHOICE) {
         numbers += (numbers.empty() ? "" : "|") + std::string(option.name);
       } else {
         out << "        " << option.name << ") COMPREPLY=($(compgen -W '" << values_of(option)
@@ -285,7 +280,8 @@ std::string zsh_completion() {
     out << "    " << command.name << ")\n      _arguments -S \\\n"
         << "        '(- *)'{-h,--help}'[the help of " << command.name << "]' \\\n";
     int position = 0;
-    for (const OptionSpec& option : command.options) {
+    for (const ListedOption& listed : command_options(command)) {
+      const OptionSpec& option = *listed.option;
       const std::string description = zsh_description(option_help(option));
       std::string action = " ";
       if (option.kind == ValueKind::FILE) action = "_files";
@@ -294,6 +290,8 @@ std::string zsh_completion() {
       }
       if (option.positional()) {
         out << "        '" << ++position << ":" << option.name << ":" << action << "' \\\n";
+      } else if (option.kind == ValueKind::FLAG) {
+        out << "        '" << option.name << "[" << description << "]' \\\n";
       } else {
         out << "        '" << (option.repeatable ? "*" : "") << option.name << "=["
             << description << "]:" << option.value_name << ":" << action << "' \\\n";

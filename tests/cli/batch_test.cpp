@@ -57,20 +57,21 @@ const BatchCase BATCH_CASES[] = {
      "line 13: error: field: \"--km\": unknown option; see zamborix field --help\n"},
     {"csv", OutputFormat::CSV,
      "line,command,class,erp_kw,haat_m,distance_km,field_dbu,channel,curve,erp_printed,"
-     "erp_rounded,status,message,evaluations,estimate,error\n"
-     "2,erp,C,30.649828,1000,91.8,60,,,30.650,30.6,0,,713,,\n"
-     "5,contour,,6,100,28.294931,60,265,50,,,0,,,false,\n"
-     "6,,,,,,,,,,,,,,,\"CLASS \"\"Z\"\": unknown class; allowed: " + std::string(CLASS_LIST) +
+     "erp_rounded,status,message,evaluations,estimate,haat_source,site_haat_m,lat,lon,ground_m,"
+     "rcamsl_m,rcagl_m,radials,radials_with_data,terrain,site_message,error\n"
+     "2,erp,C,30.649828,1000,91.8,60,,,30.650,30.6,0,,713,,,,,,,,,,,,,\n"
+     "5,contour,,6,100,28.294931,60,265,50,,,0,,,false,,,,,,,,,,,,\n"
+     "6,,,,,,,,,,,,,,,,,,,,,,,,,,\"CLASS \"\"Z\"\": unknown class; allowed: " + std::string(CLASS_LIST) +
      "\"\n"
-     "7,field,,6,100,20,67.816345,7,50,,,0,,,true,\n"
-     "8,,,,,,,,,,,,,,,\"#102 MATH FUNC ERROR in TVFMFS, free-space field\"\n"
+     "7,field,,6,100,20,67.816345,7,50,,,0,,,true,,,,,,,,,,,,\n"
+     "8,,,,,,,,,,,,,,,,,,,,,,,,,,\"#102 MATH FUNC ERROR in TVFMFS, free-space field\"\n"
      "9,haat,A,10000,,,,,,,,1,NO HAAT FROM 30 TO 1600 METERS KEEPS THE CONTOUR WITHIN THE "
-     "CLASS DISTANCE. THE ERP EXCEEDS THE MAXIMUM OF CLASS A (6 KW).,,,\n"
-     "11,,,,,,,,,,,,,,,\"command \"\"table\"\": not a command of a batch line; allowed: erp, "
+     "CLASS DISTANCE. THE ERP EXCEEDS THE MAXIMUM OF CLASS A (6 KW).,,,,,,,,,,,,,,\n"
+     "11,,,,,,,,,,,,,,,,,,,,,,,,,,\"command \"\"table\"\": not a command of a batch line; allowed: erp, "
      "contour, field, haat\"\n"
-     "12,,,,,,,,,,,,,,,\"--format \"\"--format\"\": belongs on the batch command, not on its "
+     "12,,,,,,,,,,,,,,,,,,,,,,,,,,\"--format \"\"--format\"\": belongs on the batch command, not on its "
      "lines; allowed: the options of erp, contour, field and haat\"\n"
-     "13,,,,,,,,,,,,,,,\"field: \"\"--km\"\": unknown option; see zamborix field --help\"\n"},
+     "13,,,,,,,,,,,,,,,,,,,,,,,,,,\"field: \"\"--km\"\": unknown option; see zamborix field --help\"\n"},
     {"json", OutputFormat::JSON,
      R"({"line":2,"command":"erp","class":"C","haat_m":1000,"distance_km":91.8,)"
      R"("field_dbu":60,"erp_kw":30.649828,"erp_printed":"30.650","erp_rounded":"30.6",)"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/answers.h"
+#include "study/answers.h"
 #include "cli/commands.h"
 #include "tests/support/case_name.h"
 

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "cli/answers.h"
+#include "study/answers.h"
 #include "cli/coverage_command.h"
 
 namespace zamborix {
@@ -44,10 +44,10 @@ TEST(CoverageRealTerrain, LuxembourgRadialsAgreeWithAnIndependentComputation) {
   geod_init(&wgs84, 6378137.0, 1.0 / 298.257223563);
   for (const RealStation& s : STATIONS) {
     SCOPED_TRACE(s.name);
-    const CommandOutcome o = run_coverage_command(
+    const CommandOutcome o = run_command(
         {"coverage", "--lat", std::to_string(s.lat), "--lon", std::to_string(s.lon), "--rcamsl",
          std::to_string(s.rcamsl_m), "--terrain", g_elev_tif, "--erp", s.erp, "--class",
-         s.class_name, "--radials", "8", "--format", "json"});
+         s.class_name, "--radials", "8", "--format", "json"}, [] { return std::string(); });
     ASSERT_EQ(o.status, EXIT_ANSWERED) << o.err;
     std::istringstream lines(o.out);
     std::string line;

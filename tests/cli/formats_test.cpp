@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/answers.h"
+#include "study/answers.h"
 #include "cli/commands.h"
-#include "cli/output.h"
+#include "cli/answer_rows.h"
 #include "tests/support/case_name.h"
 
 namespace zamborix {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/answers.h"
+#include "study/answers.h"
 #include "model/station_classes.h"
 #include "tests/support/case_name.h"
 

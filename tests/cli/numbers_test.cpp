@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "cli/numbers.h"
+#include "study/numbers.h"
 
 namespace zamborix {
 namespace {

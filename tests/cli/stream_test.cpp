@@ -14,7 +14,8 @@
 
 #include "cli/batch.h"
 #include "cli/commands.h"
-#include "cli/parallel.h"
+#include "study/parallel.h"
+#include "study/text.h"
 #include "cli/user_text.h"
 #include "tests/support/case_name.h"
 
@@ -93,7 +94,7 @@ TEST(OrderedStream, GoesOnWithTheThreadsThatStartOrOnTheCallingThread) {
   for (auto start : {two_threads_only, no_thread}) {
     const size_t window = stream_window(8);
     FirstBeforeLast stream(300, window);
-    EXPECT_TRUE(run_ordered_stream({8, "test", {nullptr, start}}, window, 0, stream));
+    EXPECT_TRUE(run_ordered_stream({8, "test", {.start_thread = start}}, window, 0, stream));
     EXPECT_EQ(stream.delivered, squares(300));
   }
   // A whole table on no threads at all: the same bytes as on many.
@@ -102,7 +103,7 @@ TEST(OrderedStream, GoesOnWithTheThreadsThatStartOrOnTheCallingThread) {
   StringLineSink alone;
   StringLineSource nothing("");
   const CommandEnd end = stream_command(
-      words, [&]() -> LineSource& { return nothing; }, alone, {nullptr, no_thread});
+      words, [&]() -> LineSource& { return nothing; }, alone, RunHooks{.start_thread = no_thread});
   EXPECT_EQ(end.status, EXIT_ANSWERED);
   EXPECT_EQ(alone.text, threaded.out);
 }

@@ -13,14 +13,15 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
-#include "cli/output.h"
+#include "cli/answer_rows.h"
+#include "cli/table_command.h"
 #include "tests/cli/program_runner.h"
 
 namespace zamborix {
 namespace {
 
 std::vector<ErpRequest> searches_of(const std::vector<std::string>& words) {
-  const TableRequest table = std::get<TableRequest>(parse_command_line(words).command);
+  const TableRequest table = *table_request(*parse_command_line(words)->arguments);
   std::vector<ErpRequest> searches;
   for (size_t i = 0; i < table.size(); ++i) searches.push_back(table.search(i));
   return searches;
@@ -104,7 +105,7 @@ TEST(CliTable, StreamedTextTableIsLaidOutAsFromAllItsRows) {
            {"table"},
            {"table", "--class", "A,C1,B-PRVI,A-3KW", "--haat", "30:1600:13.3"},
            {"table", "--class", "C,C0", "--haat", "299:1600:3.7"}}) {
-    const TableRequest request = std::get<TableRequest>(parse_command_line(words).command);
+    const TableRequest request = *table_request(*parse_command_line(words)->arguments);
     std::vector<Answer> answers;
     for (size_t i = 0; i < request.size(); ++i) answers.push_back(answer_erp(request.search(i)));
     EXPECT_EQ(run_command(words, [] { return std::string(); }).out,

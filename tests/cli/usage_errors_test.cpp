@@ -1,7 +1,7 @@
 // Bad command lines: status 2, nothing on stdout, and one line on stderr
-// that names the argument, the value and what is allowed. CLI11's own
-// complaints come out in the same one-line form. Then what the program
-// does when stdout cannot be written, and its help and version.
+// that names the argument, the value and what is allowed; each kind of
+// mistake in one wording for every command of the table. Then what the
+// program does when stdout cannot be written, and its help and version.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,21 +34,19 @@ const UsageCase USAGE_CASES[] = {
     {"unknown_class_of_haat", {"haat", "C4", "--erp", "1"}, "CLASS \"C4\": unknown class; allowed: "},
     {"unknown_class_in_list", {"table", "--class", "A,,B"}, "--class \"\": unknown class; allowed: "},
     {"trailing_junk", {"erp", "C", "--haat", "700m"},
-     "--haat \"700m\": not a number; allowed: 30 to 1600 m"},
+     "--haat \"700m\": not a number; allowed: -9500 to 1600 m"},
     {"infinity", {"contour", "--erp", "inf", "--haat", "100"},
      "--erp \"inf\": not a number; allowed: above 0 up to 10000 kW"},
     {"not_a_number", {"field", "--erp", "1", "--haat", "nan", "--distance", "5"},
      "--haat \"nan\": not a number; allowed: 30 to 1600 m"},
     {"field_not_a_number", {"erp", "A", "--field", "6O"},
      "--field \"6O\": not a number; allowed: a number of dBu"},
-    {"haat_of_erp_below_30", {"erp", "C", "--haat", "29"},
-     "--haat \"29\": outside the HAAT range of the curves; allowed: 30 to 1600 m"},
     {"haat_above_1600_for_class", {"erp", "b-prvi", "--haat", "1600.1"},
-     "--haat \"1600.1\": outside the HAAT range of the curves; allowed: 30 to 1600 m"},
+     "--haat \"1600.1\": out of range; allowed: -9500 to 1600 m"},
     {"haat_below_30", {"contour", "--erp", "1", "--haat", "29.9"},
-     "--haat \"29.9\": outside the HAAT range of the curves; allowed: 30 to 1600 m"},
+     "--haat \"29.9\": out of range; allowed: 30 to 1600 m"},
     {"haat_above_1600", {"field", "--erp", "1", "--haat", "1601", "--distance", "5"},
-     "--haat \"1601\": outside the HAAT range of the curves; allowed: 30 to 1600 m"},
+     "--haat \"1601\": out of range; allowed: 30 to 1600 m"},
     {"distance_below_class_bound", {"erp", "C0", "--distance", "72.2"},
      "--distance \"72.2\": outside the distance bounds of class C0; allowed: 72.3 to 83.4 km"},
     {"distance_above_class_distance", {"erp", "A", "--distance", "28.4"},
@@ -129,14 +127,12 @@ const UsageCase USAGE_CASES[] = {
      "\"x\": not expected after --version; see zamborix --help"},
     {"word_after_help", {"--help", "erp"},
      "\"erp\": not expected after --help; see zamborix --help"},
-    {"word_after_command_help", {"erp", "C", "-h", "x"},
-     "erp: \"x\": not expected after -h; see zamborix erp --help"},
     // What the user typed is quoted with its control bytes and invalid
     // UTF-8 escaped, so the message stays one line and sends nothing to a
     // terminal.
     {"newline_in_a_class", {"erp", "C\nD"}, "CLASS \"C\\x0aD\": unknown class; allowed: "},
     {"escape_in_a_number", {"erp", "C", "--haat", "5\x1b[31mRED"},
-     "--haat \"5\\x1b[31mRED\": not a number; allowed: 30 to 1600 m"},
+     "--haat \"5\\x1b[31mRED\": not a number; allowed: -9500 to 1600 m"},
     {"invalid_utf8_in_an_option", {"erp", "C", "--\xff\xfe"},
      "erp: \"--\\xff\\xfe\": unknown option; see zamborix erp --help"},
     {"escape_in_an_extra_word", {"erp", "C", "\x1b]0;x\x07"},
@@ -163,8 +159,32 @@ const UsageCase USAGE_CASES[] = {
      "--distance \"1000\": above 500 km; allowed: above 0 up to 500 km"},
     {"distance_1e30", {"field", "--erp", "6", "--haat", "100", "--distance", "1e30"},
      "--distance \"1e30\": above 500 km; allowed: above 0 up to 500 km"},
-    {"haat_of_class_below_30", {"class", "--erp", "1", "--haat", "20", "--zone", "I"},
-     "--haat \"20\": outside the HAAT range of the curves; allowed: 30 to 1600 m"},
+    {"haat_of_class_above_1600", {"class", "--erp", "1", "--haat", "1700", "--zone", "I"},
+     "--haat \"1700\": out of range; allowed: -9500 to 1600 m"},
+    // Options that may not go together, and those that need one another.
+    {"haat_and_site", {"erp", "A", "--haat", "100", "--lat", "40", "--lon", "-100", "--rcagl",
+                       "10", "--terrain", "t.tif"},
+     "erp: --haat and the site options given together; allowed: one of them; see zamborix erp "
+     "--help"},
+    {"class_without_haat_or_site", {"class", "--erp", "1", "--zone", "I"},
+     "class: --haat or the site options is required; allowed: one of them; see zamborix class "
+     "--help"},
+    {"site_without_a_height", {"site", "--lat", "40", "--lon", "-100", "--terrain", "t.tif"},
+     "site: --rcamsl or --rcagl is required; allowed: one of them; see zamborix site --help"},
+    {"site_without_a_longitude", {"erp", "A", "--lat", "40", "--rcagl", "10"},
+     "erp: --lon is required for a site; see zamborix erp --help"},
+    {"both_heights", {"site", "--lat", "40", "--lon", "-100", "--rcamsl", "400", "--rcagl", "10"},
+     "site: --rcamsl and --rcagl given together; allowed: one of them; see zamborix site --help"},
+    {"an_antenna_below_the_ground_given_above_it", {"site", "--lat", "40", "--lon", "-100",
+                                                    "--rcagl", "-1"},
+     "--rcagl \"-1\": out of range; allowed: 0 to 1000 m"},
+    {"coverage_without_erp", {"coverage", "--lat", "40", "--lon", "-100", "--rcagl", "10"},
+     "coverage: --erp is required (or --stations); see zamborix coverage --help"},
+    {"rotation_without_pattern", {"coverage", "--lat", "40", "--lon", "-100", "--rcagl", "10",
+                                  "--erp", "3", "--rotation", "10"},
+     "coverage: --rotation needs --pattern; see zamborix coverage --help"},
+    {"a_flag_with_a_value", {"coverage", "--allow-outside-paths=yes"},
+     "coverage: --allow-outside-paths takes no value; see zamborix coverage --help"},
     {"unknown_zone", {"class", "--erp", "1", "--haat", "100", "--zone", "III"},
      "--zone \"III\": unknown zone; allowed: I, IA, II or PRVI (any case)"},
     {"escape_in_an_output_path", {"plot", "--class", "A", "--output", "/nonexistent\x1b[2J/p.svg"},
@@ -192,6 +212,70 @@ TEST_P(CliUsageErrors, ExitWithStatus2AndOneLineOnStderr) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliUsageErrors, testing::ValuesIn(USAGE_CASES),
                          test::CaseName());
+
+// A value of an option's kind that its checks take.
+std::string good_value(const OptionSpec& o) {
+  const Bounds& b = o.bounds;
+  switch (o.kind) {
+    case ValueKind::REAL:
+    case ValueKind::DOUBLE:
+    case ValueKind::WHOLE:
+      if (b.lower == b.upper) return "1";
+      return std::to_string(static_cast<int>(b.lower_open ? b.upper : b.lower));
+    case ValueKind::CHANNEL: return "265";
+    case ValueKind::CHOICE: return std::string(o.choices).substr(0, std::string(o.choices).find(' '));
+    case ValueKind::CLASS:
+    case ValueKind::CLASS_LIST: return "A";
+    case ValueKind::HAAT_RANGE: return "100:200:50";
+    case ValueKind::FILE: return "f";
+    case ValueKind::FLAG: return "";
+  }
+  return "";
+}
+
+// Every kind of mistake, made in every command with every option it
+// takes, has its one wording.
+TEST(CliUsageErrors, EachKindOfMistakeHasOneWordingInEveryCommand) {
+  const auto expect = [](const std::vector<std::string>& words, const std::string& message) {
+    const CommandOutcome o = run_command(words, [] { return std::string(); });
+    EXPECT_EQ(o.status, EXIT_USAGE) << words.front() << " " << message;
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "zamborix: " + message + "\n");
+  };
+  for (const CommandSpec& command : command_table()) {
+    SCOPED_TRACE(command.name);
+    const std::string name = command.name;
+    const std::string see = "; see zamborix " + name + " --help";
+    // The positionals first, so that what follows is an option's place.
+    std::vector<std::string> start{name};
+    for (const OptionSpec& option : command.options) {
+      if (option.positional()) start.push_back(good_value(option));
+    }
+    const auto with = [&](std::vector<std::string> more) {
+      std::vector<std::string> w = start;
+      w.insert(w.end(), more.begin(), more.end());
+      return w;
+    };
+    expect(with({"--bogus", "1"}), name + ": \"--bogus\": unknown option" + see);
+    expect(with({"stray"}), name + ": \"stray\": not expected" + see);
+    for (const ListedOption& listed : command_options(command)) {
+      const OptionSpec& o = *listed.option;
+      if (o.positional() || o.kind == ValueKind::FLAG) continue;
+      SCOPED_TRACE(o.name);
+      const std::string v = good_value(o);
+      expect(with({o.name}), name + ": " + o.name + ": no value given" + see);
+      if (!o.repeatable) {
+        expect(with({o.name, v, std::string(o.name) + "=" + v}),
+               name + ": " + o.name + " given twice (\"" + v + "\" and \"" + v + "\")" + see);
+      }
+    }
+    // --help anywhere is the command's help, whatever else is typed.
+    const CommandOutcome help = run_command(with({"--bogus", "--help", "stray"}),
+                                            [] { return std::string(); });
+    EXPECT_EQ(help.status, EXIT_ANSWERED);
+    EXPECT_EQ(help.out.rfind(std::string(command.summary) + "\nUsage: zamborix " + name, 0), 0u);
+  }
+}
 
 // The same through the built program: the exit status, the streams.
 TEST(CliProgram, UsageErrorFromTheProgramIsOneLineAndNoOutput) {
@@ -235,17 +319,6 @@ std::vector<std::string> help_options(const std::string& help) {
   return options;
 }
 
-// Whether this build has the command: a build without terrain has the
-// terrain commands only as stand-ins that say so.
-bool built(const CommandSpec& command) {
-#ifdef ZAMBORIX_WITH_TERRAIN
-  (void)command;
-  return true;
-#else
-  return command.parsed_here;
-#endif
-}
-
 TEST(CliProgram, HelpListsTheCommandsAndVersionPrintsIt) {
   const ProgramRun help = run_program({"--help"});
   EXPECT_EQ(help.status, 0);
@@ -266,11 +339,6 @@ TEST(CliProgram, HelpListsTheCommandsAndVersionPrintsIt) {
   EXPECT_EQ(version.out, "zamborix 1.1.0\n");
   for (const CommandSpec& command : command_table()) {
     const ProgramRun sub = run_program({command.name, "--help"});
-    if (!built(command)) {
-      EXPECT_EQ(sub.status, 2) << command.name;
-      EXPECT_NE(sub.err.find("not built"), std::string::npos) << command.name;
-      continue;
-    }
     EXPECT_EQ(sub.status, 0) << command.name;
     EXPECT_NE(sub.out.find(std::string("Usage: zamborix ") + command.name), std::string::npos)
         << command.name;
@@ -283,15 +351,12 @@ TEST(CliProgram, HelpListsTheCommandsAndVersionPrintsIt) {
 // command takes.
 TEST(CliProgram, EachCommandsHelpListsTheOptionsOfTheCommandTable) {
   for (const CommandSpec& command : command_table()) {
-    if (!built(command)) continue;
     const ProgramRun sub = run_program({command.name, "--help"});
     std::vector<std::string> shown = help_options(sub.out);
     std::erase(shown, "--help");
     std::vector<std::string> listed;
-    for (const OptionSpec& option : command.options) {
-      // erp's and class's site options are shown by site --help.
-      const bool own = !option.site_option || !command.parsed_here;
-      if (!option.positional() && own) listed.emplace_back(option.name);
+    for (const ListedOption& option : command_options(command)) {
+      if (!option.option->positional()) listed.emplace_back(option.option->name);
     }
     EXPECT_EQ(shown, listed) << command.name;
   }

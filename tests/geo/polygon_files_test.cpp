@@ -1,6 +1,7 @@
-// Coverage polygons written through OGR and read back through OGR: one
+// Coverage polygons made through OGR and read back through OGR: one
 // feature, one closed ring of N+1 points at the vertices' distances, the
-// GeoJSON ring counter-clockwise, and a file replaced only when complete.
+// GeoJSON ring counter-clockwise, and the same bytes for the same features
+// in every format.
 #include "geo/polygon_files.h"
 
 #include <gdal_priv.h>
@@ -35,7 +36,12 @@ PolygonFeature star() {
   for (int k = 0; k < N; ++k) {
     const double azimuth = 360.0 * k / N;
     const double km = 15.0 + k;
-    f.vertices.push_back({geodesic_direct(SITE, azimuth, km * 1000.0), azimuth, km});
+    geod_geodesic g{};
+    geod_init(&g, 6378137.0, 1.0 / 298.257223563);
+    GeoPoint p;
+    double back = 0.0;
+    geod_direct(&g, SITE.lat_deg, SITE.lon_deg, azimuth, km * 1000.0, &p.lat_deg, &p.lon_deg, &back);
+    f.vertices.push_back({p, azimuth, km});
   }
   return f;
 }
@@ -45,12 +51,28 @@ const std::vector<AttributeField> FIELDS = {{"id", AttributeType::TEXT},
                                             {"curve", AttributeType::WHOLE},
                                             {"estimate", AttributeType::TRUTH}};
 
+// The file's parts as the writer makes them.
+std::vector<PolygonFileWriter::Part> made(const std::string& path,
+                                          const std::vector<PolygonFeature>& features) {
+  Result<std::unique_ptr<PolygonFileWriter>> w =
+      create_polygon_file_writer(*polygon_format_of(path), "coverage", FIELDS);
+  EXPECT_TRUE(w) << w.error().message;
+  if (!w) return {};
+  for (const PolygonFeature& f : features) {
+    const Status added = (*w)->add(f);
+    EXPECT_TRUE(added) << added.error().message;
+  }
+  Result<std::vector<PolygonFileWriter::Part>> parts = (*w)->finish();
+  EXPECT_TRUE(parts) << parts.error().message;
+  return parts ? *parts : std::vector<PolygonFileWriter::Part>{};
+}
+
 void write(const std::string& path, const std::vector<PolygonFeature>& features) {
-  std::string error;
-  std::unique_ptr<PolygonFileWriter> w = PolygonFileWriter::create(path, "coverage", FIELDS, error);
-  ASSERT_TRUE(w) << error;
-  for (const PolygonFeature& f : features) ASSERT_EQ(w->add(f), "");
-  ASSERT_EQ(w->finish(), "");
+  for (const PolygonFileWriter::Part& part : made(path, features)) {
+    const std::string name =
+        part.extension.empty() ? path : path.substr(0, path.rfind('.')) + part.extension;
+    std::ofstream(name, std::ios::binary) << part.bytes;
+  }
 }
 
 // Twice the signed area of the ring in longitude, latitude: positive when
@@ -126,33 +148,25 @@ TEST(PolygonFiles, CsvHasOneVertexARow) {
   EXPECT_EQ(rows, 2 * N);
 }
 
-TEST(PolygonFiles, AnExistingFileIsReplacedOnlyWhenTheNewOneIsComplete) {
-  test::TempFolder folder;
-  const std::string path = folder.file("c.geojson");
-  std::ofstream(path) << "old";
-  {
-    std::string error;
-    auto w = PolygonFileWriter::create(path, "coverage", FIELDS, error);
-    ASSERT_TRUE(w);
-    ASSERT_EQ(w->add(star()), "");
-    // Abandoned without finish(): the old file stays, nothing is left beside it.
+// A file says nothing of when it was made: the same features give the
+// same bytes, a GeoPackage's last_change and a shapefile's date included.
+TEST(PolygonFiles, TheSameFeaturesGiveTheSameBytesInEveryFormat) {
+  for (const char* name : {"c.geojson", "c.kml", "c.gpkg", "c.shp", "c.csv"}) {
+    SCOPED_TRACE(name);
+    const std::vector<PolygonFileWriter::Part> first = made(name, {star(), star()});
+    ASSERT_FALSE(first.empty());
+    const std::vector<PolygonFileWriter::Part> second = made(name, {star(), star()});
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+      EXPECT_EQ(first[i].extension, second[i].extension);
+      EXPECT_TRUE(first[i].bytes == second[i].bytes) << first[i].extension;
+    }
+    if (std::string(name) == "c.shp") {
+      EXPECT_EQ(first.size(), 5u);  // .shp .shx .dbf .prj .cpg
+    }
   }
-  std::ifstream in(path);
-  std::string text;
-  std::getline(in, text);
-  EXPECT_EQ(text, "old");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
-                          std::filesystem::directory_iterator()),
-            1);
-  write(path, {star()});
-  std::ifstream replaced(path);
-  std::getline(replaced, text);
-  EXPECT_EQ(text, "{");
-
-  std::string error;
-  EXPECT_FALSE(PolygonFileWriter::create(folder.file("none/c.gpkg"), "coverage", FIELDS, error));
-  EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
-  EXPECT_FALSE(PolygonFileWriter::create(folder.file("c.txt"), "coverage", FIELDS, error));
+  EXPECT_FALSE(polygon_format_of("c.txt"));
+  EXPECT_EQ(polygon_format_of("C.GeoJSON"), PolygonFormat::GEOJSON);
 }
 
 }  // namespace

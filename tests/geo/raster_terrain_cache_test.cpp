@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "geo/raster_terrain.h"
+#include "geo/terrain_files.h"
 #include "tests/geo/test_rasters.h"
 
 namespace zamborix {
@@ -202,7 +202,7 @@ TEST(RasterTerrainCache, RandomPointsGiveWhatGdalGivesPixelByPixel) {
   const DirectMosaic direct(paths, files);
 
   // The whole cache, and one so small that units are dropped all the time.
-  for (const size_t cache_bytes : {RASTER_TERRAIN_CACHE_BYTES, size_t{40000}}) {
+  for (const size_t cache_bytes : {TerrainReading{}.cache_bytes, size_t{40000}}) {
     SCOPED_TRACE(cache_bytes);
     OpenedTerrain opened = open_raster_terrain(paths, cache_bytes);
     ASSERT_NE(opened.terrain, nullptr) << opened.error;

@@ -1,7 +1,7 @@
 // The engineer's raster files as terrain: bilinear sampling of pixel
 // centres, nodata, mosaics across seams, SRTM tiles plain and zipped, a UTM
 // GeoTIFF, folders, and the errors that name the file.
-#include "geo/raster_terrain.h"
+#include "geo/terrain_files.h"
 
 #include <gdal.h>
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ namespace {
 using test::Grid;
 using test::TempFolder;
 
-std::unique_ptr<Terrain> open_or_fail(const std::vector<std::string>& paths) {
+std::unique_ptr<TestTerrain> open_or_fail(const std::vector<std::string>& paths) {
   OpenedTerrain opened = open_raster_terrain(paths);
   EXPECT_EQ(opened.error, "");
   EXPECT_NE(opened.terrain, nullptr);
@@ -48,7 +48,7 @@ TEST(RasterTerrain, BilinearSamplingReproducesAnIntegerPlane) {
   // West edge 6 degrees, north edge 46 degrees, a quarter degree square.
   test::write_geotiff(path, {6.0, 46.0, 1 / PER_DEGREE, 1 / PER_DEGREE, 300, 300}, 4326,
                       plane_pixels());
-  std::unique_ptr<Terrain> terrain = open_or_fail({path});
+  std::unique_ptr<TestTerrain> terrain = open_or_fail({path});
   const PointCase cases[] = {
       {"inside", 45.9, 6.1, true},
       {"on a pixel centre", 46.0 - 100.5 / PER_DEGREE, 6.0 + 20.5 / PER_DEGREE, true},
@@ -79,7 +79,7 @@ TEST(RasterTerrain, ANodataPixelTakesAwayEveryPointThatReadsIt) {
                         if (c == 10 && r == 10) return std::nullopt;
                         return 250.0;
                       });
-  std::unique_ptr<Terrain> terrain = open_or_fail({path});
+  std::unique_ptr<TestTerrain> terrain = open_or_fail({path});
   const auto at = [&](double column, double row) {
     return terrain->elevation_m(46.0 - (row + 0.5) / PER_DEGREE, 6.0 + (column + 0.5) / PER_DEGREE);
   };
@@ -104,7 +104,7 @@ TEST(RasterTerrain, TilesOfOneGridAreSampledAcrossTheSeam) {
   for (const std::vector<std::string>& paths :
        {std::vector<std::string>{folder.path()},
         std::vector<std::string>{folder.file("b_east.tif"), folder.file("a_west.tif")}}) {
-    std::unique_ptr<Terrain> terrain = open_or_fail(paths);
+    std::unique_ptr<TestTerrain> terrain = open_or_fail(paths);
     for (double column : {299.2, 299.5, 299.9, 10.0, 450.25}) {
       SCOPED_TRACE(column);
       const double lat = 46.0 - 120.3 / PER_DEGREE;
@@ -129,7 +129,7 @@ TEST(RasterTerrain, SrtmTilesPlainAndZippedMeetAtTheirSharedEdge) {
   const std::string east = test::write_hgt(folder.file("zipped"), 45, 8, global_plane(1200));
   test::write_zip(east + ".zip", east);
   std::filesystem::remove(east);
-  std::unique_ptr<Terrain> terrain = open_or_fail({west, east + ".zip"});
+  std::unique_ptr<TestTerrain> terrain = open_or_fail({west, east + ".zip"});
   for (double column : {5.25, 1199.5, 1200.0, 1200.3, 2399.0}) {
     SCOPED_TRACE(column);
     const double row = 600.75;
@@ -152,7 +152,7 @@ TEST(RasterTerrain, AUtmGeoTiffIsSampledInItsOwnGridAndFilesAreTriedInOrder) {
   const std::string flat_path = folder.file("flat.tif");
   test::write_geotiff(flat_path, {8.0, 46.5, 0.01, 0.01, 200, 200}, 4326,
                       [](int, int) -> std::optional<double> { return 777.0; });
-  std::unique_ptr<Terrain> terrain = open_or_fail({utm_path, flat_path});
+  std::unique_ptr<TestTerrain> terrain = open_or_fail({utm_path, flat_path});
 
   // The expected values through PROJ here too: what is tested is the
   // sampling in the file's own grid.
@@ -195,7 +195,7 @@ TEST(RasterTerrain, AFolderUsesItsRasterFilesOnlyAndNamesThoseSampled) {
   GDALAllRegister();
   GDALClose(GDALCreate(GDALGetDriverByName("GTiff"), folder.file("photo.tif").c_str(), 4, 4, 1,
                        GDT_Byte, nullptr));
-  std::unique_ptr<Terrain> terrain = open_or_fail({folder.path()});
+  std::unique_ptr<TestTerrain> terrain = open_or_fail({folder.path()});
   EXPECT_EQ(terrain->sources(), (std::vector<std::string>{folder.file("tile0.tif"), folder.file("tile1.tif"),
                                                            folder.file("tile2.tif")}));
   EXPECT_EQ(terrain->used_sources().size(), 0u);

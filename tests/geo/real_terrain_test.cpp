@@ -6,8 +6,9 @@
 // interpolates. The two agree to about 1e-11 m; the tolerance is 1e-6 m.
 #include <gtest/gtest.h>
 
-#include "geo/raster_terrain.h"
-#include "geo/site_haat.h"
+#include "geo/terrain_files.h"
+#include "tests/geo/test_rasters.h"
+#include "study/site_haat.h"
 
 namespace zamborix {
 namespace {
@@ -43,7 +44,7 @@ TEST(RealTerrain, LuxembourgSitesAgreeWithAnIndependentComputation) {
   ASSERT_EQ(opened.error, "");
   for (const RealSite& s : SITES) {
     SCOPED_TRACE(s.name);
-    const SiteHaat haat = site_haat(*opened.terrain, s.site, {AntennaHeight::Reference::AMSL, s.rcamsl_m},
+    const SiteHaat haat = *site_haat(*opened.terrain, s.site, {AntennaHeight::Reference::AMSL, s.rcamsl_m},
                                     8, RadialSampling{});
     ASSERT_TRUE(haat.ground_m);
     EXPECT_NEAR(*haat.ground_m, s.ground_m, 1e-6);

@@ -120,3 +120,28 @@ double latitude_north_of(double lat_deg, double metres) {
 }
 
 }  // namespace zamborix::test
+
+namespace zamborix {
+
+TestTerrain::TestTerrain(std::shared_ptr<const TerrainFiles> files)
+    : files_(std::move(files)), reader_(files_->reader()) {}
+
+Result<std::optional<double>> TestTerrain::elevation_m(const GeoPoint& point) {
+  Result<std::optional<double>> z = reader_->elevation_m(point);
+  if (!z && read_error_.empty()) read_error_ = z.error().message;
+  return z;
+}
+
+std::optional<double> TestTerrain::elevation_m(double lat_deg, double lon_deg) {
+  Result<std::optional<double>> z = elevation_m(GeoPoint{lat_deg, lon_deg});
+  return z ? *z : std::nullopt;
+}
+
+OpenedTerrain open_raster_terrain(const std::vector<std::string>& paths, size_t cache_bytes) {
+  Result<std::shared_ptr<const TerrainFiles>> files =
+      scan_terrain_files(paths, TerrainReading{cache_bytes});
+  if (!files) return {nullptr, files.error().message};
+  return {std::make_unique<TestTerrain>(std::move(*files)), ""};
+}
+
+}  // namespace zamborix

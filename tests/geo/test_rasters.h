@@ -5,8 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "geo/terrain_files.h"
 
 namespace zamborix::test {
 
@@ -60,3 +64,35 @@ double meridian_arc_m(double lat_deg);
 double latitude_north_of(double lat_deg, double metres);
 
 }  // namespace zamborix::test
+
+namespace zamborix {
+
+// The terrain files of `paths` as the tests sample them: scanned, with one
+// reader, sampled by latitude and longitude.
+class TestTerrain : public Terrain {
+ public:
+  TestTerrain(std::shared_ptr<const TerrainFiles> files);
+  Result<std::optional<double>> elevation_m(const GeoPoint& point) override;
+  std::vector<std::string> used_sources() const override { return reader_->used_sources(); }
+  std::vector<std::string> warnings() const override { return reader_->warnings(); }
+  // The elevation, nothing where there is none or a file could not be read
+  // (read_error() then says why).
+  std::optional<double> elevation_m(double lat_deg, double lon_deg);
+  std::vector<std::string> sources() const { return files_->paths(); }
+  std::string read_error() const { return read_error_; }
+  const TerrainFiles& files() const { return *files_; }
+
+ private:
+  std::shared_ptr<const TerrainFiles> files_;
+  std::unique_ptr<Terrain> reader_;
+  std::string read_error_;
+};
+
+struct OpenedTerrain {
+  std::unique_ptr<TestTerrain> terrain;  // null on error
+  std::string error;
+};
+OpenedTerrain open_raster_terrain(const std::vector<std::string>& paths,
+                                  size_t cache_bytes = TerrainReading{}.cache_bytes);
+
+}  // namespace zamborix

@@ -28,7 +28,7 @@ for f in "$page" "$bash_completion" "$zsh_completion"; do [ -s "$f" ] || fail "n
 # The commands as the program's help lists them, and each one's options.
 commands=$("$program" --help | sed -n '/^Subcommands:/,/^$/s/^  \([a-z]*\) .*/\1/p')
 [ "$(echo "$commands" | wc -l)" -eq 10 ] || fail "--help lists $(echo "$commands" | wc -l) commands, not 10"
-options_of() { "$program" "$1" --help | grep -o '^  --[a-z]*' | sed 's/^  //' | grep -vx -- --help; }
+options_of() { "$program" "$1" --help | grep -o '^  --[a-z-]*' | sed 's/^  //' | grep -vx -- --help; }
 
 # The man page: no warning from man or groff, and every command and option.
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || fail "man -l failed"

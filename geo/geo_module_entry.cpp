@@ -1,0 +1,48 @@
+// The terrain module's one entry: its GeoModule, which carries out geo/'s
+// functions with GDAL and PROJ.
+#include "geo/gdal_relief.h"
+#include "geo/geo_module.h"
+#include "geo/ogr_polygon_files.h"
+#include "geo/proj_geodesic.h"
+#include "geo/raster_terrain.h"
+
+namespace zamborix {
+
+namespace {
+
+class GdalProjModule final : public GeoModule {
+ public:
+  Result<std::shared_ptr<const TerrainFiles>> scan_terrain_files(
+      const std::vector<std::string>& paths, const TerrainReading& reading) const override {
+    return scan_raster_terrain_files(paths, reading.cache_bytes);
+  }
+  void geodesic_line(unsigned char* line, const GeoPoint& from,
+                     double azimuth_deg) const override {
+    proj_geodesic_line(line, from, azimuth_deg);
+  }
+  GeoPoint geodesic_line_at(const unsigned char* line, double distance_m) const override {
+    return proj_geodesic_line_at(line, distance_m);
+  }
+  GeodesicInverse geodesic_inverse(const GeoPoint& from, const GeoPoint& to) const override {
+    return proj_geodesic_inverse(from, to);
+  }
+  Result<std::unique_ptr<PolygonFileWriter>> polygon_file_writer(
+      PolygonFormat format, const std::string& layer_name,
+      const std::vector<AttributeField>& fields) const override {
+    return create_ogr_polygon_writer(format, layer_name, fields);
+  }
+  Result<ReliefImage> shaded_relief(const std::vector<float>& elevations, int pixels,
+                                    double pixel_m) const override {
+    return gdal_shaded_relief(elevations, pixels, pixel_m);
+  }
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const GeoModule* zamborix_geo_module(
+    int interface_version) {
+  static const GdalProjModule module;
+  return interface_version == GEO_MODULE_INTERFACE ? &module : nullptr;
+}
+
+}  // namespace zamborix

@@ -1,0 +1,194 @@
+#include "study/coverage.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+#include "geo/geodesic.h"
+#include "study/numbers.h"
+#include "study/site.h"
+
+namespace zamborix {
+
+float class_service_field(const StationClass& station_class) {
+  if (std::strcmp(station_class.name, "B") == 0) return 54.0f;
+  if (std::strcmp(station_class.name, "B1") == 0) return 57.0f;
+  return CONTOUR_FIELD;
+}
+
+bool StationCoverage::estimate() const {
+  return std::any_of(radials.begin(), radials.end(),
+                     [](const CoverageRadial& r) { return r.contour.result.estimate; });
+}
+
+namespace {
+
+std::string azimuth_text(double azimuth_deg) {
+  // Radial azimuths are 360*i/N: short in double's shortest text.
+  char text[32];
+  const auto [end, error] =
+      std::to_chars(text, text + sizeof text, azimuth_deg, std::chars_format::fixed);
+  return error == std::errc() ? std::string(text, end) : "?";
+}
+
+}  // namespace
+
+Result<std::optional<CoverageRadial>> coverage_radial(Terrain& terrain,
+                                                      const CoverageStation& station,
+                                                      double rcamsl_m, double azimuth_deg) {
+  const Result<RadialTerrain> read =
+      radial_terrain(terrain, station.site, azimuth_deg, rcamsl_m, station.sampling);
+  if (!read) return read.error();
+  const RadialTerrain& ground = *read;
+  if (!ground.haat_m) return std::optional<CoverageRadial>();
+  CoverageRadial radial;
+  radial.azimuth_deg = azimuth_deg;
+  radial.haat_m = *ground.haat_m;
+  // Clamped in double, then rounded once to the float the curves read.
+  const double used = std::clamp(radial.haat_m, static_cast<double>(CURVES_HAAT_LOWEST_M),
+                                 static_cast<double>(CURVES_HAAT_HIGHEST_M));
+  radial.haat_used_m = static_cast<float>(used);
+  // The ERP towards the radial, all in float: the relative field (float),
+  // squared, times the station's ERP.
+  radial.relative_field =
+      station.pattern ? station.pattern->relative_field(azimuth_deg - station.rotation_deg) : 1.0f;
+  const float power_ratio = radial.relative_field * radial.relative_field;
+  const float erp_kw = power_ratio * station.erp_kw;
+  radial.contour = answer_contour({.erp_kw = erp_kw,
+                                   .haat_m = radial.haat_used_m,
+                                   .field_dbu = station.field_dbu,
+                                   .channel = station.channel,
+                                   .curve = station.curve});
+  const Answer whole{radial.contour};
+  radial.status = answer_status(whole);
+  radial.message = answer_message(whole);
+  const bool raised = radial.haat_m < static_cast<double>(CURVES_HAAT_LOWEST_M);
+  const bool lowered = radial.haat_m > static_cast<double>(CURVES_HAAT_HIGHEST_M);
+  if (raised || lowered) {
+    const EvaluatorStatus clamp =
+        raised ? EvaluatorStatus::HAAT_RAISED_TO_30 : EvaluatorStatus::HAAT_LOWERED_TO_1600;
+    if (radial.status == 0) radial.status = static_cast<int32_t>(clamp);
+    radial.message += std::string(radial.message.empty() ? "" : " ") + status_text(clamp);
+  }
+  if (radial.has_vertex()) {
+    radial.vertex = geodesic_direct(
+        station.site, azimuth_deg, static_cast<double>(radial.contour.result.distance_km) * 1000.0);
+  }
+  return std::optional<CoverageRadial>(std::move(radial));
+}
+
+Result<StationCoverage> compute_coverage(Terrain& terrain, const CoverageStation& station) {
+  StationCoverage coverage;
+  coverage.station = station;
+  const Result<std::optional<double>> ground = terrain.elevation_m(station.site);
+  if (!ground) return ground.error();
+  if (!*ground) return Error::failed("no terrain under the site");
+  coverage.ground_m = **ground;
+  const bool agl = station.height.reference == AntennaHeight::Reference::AGL;
+  coverage.rcamsl_m = agl ? coverage.ground_m + station.height.metres : station.height.metres;
+  coverage.rcagl_m = coverage.rcamsl_m - coverage.ground_m;
+  if (coverage.rcagl_m < 0.0) {
+    return Error::usage("rcamsl " + shortest_double(station.height.metres) +
+                        " m lies below the ground at the site (" +
+                        shortest_double(coverage.ground_m) +
+                        " m): an antenna under the ground; allowed: a centre of radiation at or "
+                        "above the ground");
+  }
+  coverage.radials.reserve(static_cast<size_t>(station.radials));
+  for (int i = 0; i < station.radials; ++i) {
+    const double azimuth = 360.0 * i / station.radials;
+    Result<std::optional<CoverageRadial>> radial =
+        coverage_radial(terrain, station, coverage.rcamsl_m, azimuth);
+    if (!radial) return radial.error();
+    if (!*radial) {
+      return Error::failed("no terrain along the radial at " + azimuth_text(azimuth) +
+                           " degrees (3 to 16 km)");
+    }
+    const std::string fatal = fatal_report(Answer{(*radial)->contour});
+    if (!fatal.empty()) {
+      return Error::failed("radial at " + azimuth_text(azimuth) + " degrees: " + fatal);
+    }
+    coverage.radials.push_back(std::move(**radial));
+  }
+  return coverage;
+}
+
+bool StationCoverage::whole() const {
+  return std::all_of(radials.begin(), radials.end(),
+                     [](const CoverageRadial& r) { return r.has_vertex(); });
+}
+
+std::string StationCoverage::why_not_whole() const {
+  std::string azimuths;
+  size_t count = 0;
+  for (const CoverageRadial& r : radials) {
+    if (r.has_vertex()) continue;
+    ++count;
+    if (count <= 8) azimuths += (azimuths.empty() ? "" : ", ") + azimuth_text(r.azimuth_deg);
+  }
+  if (count == 0) return "";
+  if (count > 8) azimuths += " and " + std::to_string(count - 8) + " more";
+  return "the " + shortest_real(station.field_dbu) + " dBu contour runs beyond the curves (" +
+         shortest_real(curves_limit_km(station.curve)) + " km) on the radials at " + azimuths +
+         " degrees: no polygon";
+}
+
+namespace {
+
+// A float as the double nearest its shortest text.
+double as_printed(float x) { return std::strtod(shortest_real(x).c_str(), nullptr); }
+
+}  // namespace
+
+const std::vector<AttributeField>& coverage_polygon_fields() {
+  static const std::vector<AttributeField> fields = {
+      {"id", AttributeType::TEXT},        {"site_lat", AttributeType::REAL},
+      {"site_lon", AttributeType::REAL},  {"ground_m", AttributeType::REAL},
+      {"rcamsl_m", AttributeType::REAL},  {"rcagl_m", AttributeType::REAL},
+      {"erp_kw", AttributeType::REAL},    {"field_dbu", AttributeType::REAL},
+      {"class", AttributeType::TEXT},     {"curve", AttributeType::WHOLE},
+      {"channel", AttributeType::WHOLE},  {"radials", AttributeType::WHOLE},
+      {"pattern", AttributeType::TEXT},   {"rot_deg", AttributeType::REAL},
+      {"min_km", AttributeType::REAL},    {"max_km", AttributeType::REAL},
+      {"estimate", AttributeType::TRUTH}};
+  return fields;
+}
+
+PolygonFeature coverage_polygon(const StationCoverage& c) {
+  const CoverageStation& s = c.station;
+  float nearest = 0.0f;
+  float farthest = 0.0f;
+  PolygonFeature f;
+  for (size_t i = 0; i < c.radials.size(); ++i) {
+    const CoverageRadial& r = c.radials[i];
+    const float d = r.contour.result.distance_km;
+    nearest = i == 0 ? d : std::min(nearest, d);
+    farthest = i == 0 ? d : std::max(farthest, d);
+    f.vertices.push_back({r.vertex, r.azimuth_deg, as_printed(d)});
+  }
+  auto text_or_null = [](const std::string& t) -> AttributeValue {
+    if (t.empty()) return std::monostate{};
+    return t;
+  };
+  f.values = {text_or_null(s.id),
+              s.site.lat_deg,
+              s.site.lon_deg,
+              c.ground_m,
+              c.rcamsl_m,
+              c.rcagl_m,
+              as_printed(s.erp_kw),
+              as_printed(s.field_dbu),
+              text_or_null(s.class_name),
+              static_cast<int64_t>(curve_number(s.curve)),
+              static_cast<int64_t>(s.channel),
+              static_cast<int64_t>(c.radials.size()),
+              s.pattern ? AttributeValue{s.pattern->path()} : AttributeValue{},
+              s.pattern ? AttributeValue{s.rotation_deg} : AttributeValue{},
+              as_printed(nearest),
+              as_printed(farthest),
+              c.estimate()};
+  return f;
+}
+
+}  // namespace zamborix

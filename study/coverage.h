@@ -1,0 +1,99 @@
+// Coverage: a station's contour on terrain, one distance per radial.
+//
+// Radial i of N has azimuth 360*i/N from true north. Its HAAT is the
+// radial's HAAT by the site method (study/site_haat.h: 3 to 16 km, the same
+// points and sampling); the HAAT the curves use is that HAAT clamped to
+// their range, 30 to 1600 m, rounded once to float. Its ERP is the
+// station's ERP times the square of the pattern's relative field at
+// (azimuth - rotation). Its distance is the `contour` answer for that ERP,
+// HAAT and field (answer_contour, so the digits are those of
+// `zamborix contour`), and its vertex the geodesic direct point at that
+// azimuth and distance.
+//
+// Nothing here keeps state: a Terrain is the caller's and serves one
+// thread; stations may be computed on any number of threads at once.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geo/polygon_files.h"
+#include "geo/status.h"
+#include "study/answers.h"
+#include "study/pattern.h"
+#include "study/site_haat.h"
+
+namespace zamborix {
+
+inline constexpr int COVERAGE_RADIALS_DEFAULT = 360;
+
+struct CoverageStation {
+  std::string id;  // "" when the station is not from a list
+  GeoPoint site;
+  AntennaHeight height;
+  float erp_kw = 0.0f;
+  float field_dbu = CONTOUR_FIELD;
+  std::string class_name;  // the class whose service contour field_dbu is, or ""
+  Curve curve = Curve::F50_50;
+  int16_t channel = 265;
+  std::shared_ptr<const AntennaPattern> pattern;  // null: omnidirectional
+  double rotation_deg = 0.0;
+  int radials = COVERAGE_RADIALS_DEFAULT;
+  RadialSampling sampling;
+};
+
+// The service contour's field of a class: 54 dBu for B, 57 for B1, 60 for
+// every other class.
+float class_service_field(const StationClass& station_class);
+
+struct CoverageRadial {
+  double azimuth_deg = 0.0;
+  double haat_m = 0.0;       // from the terrain
+  float haat_used_m = 0.0f;  // clamped to 30-1600 m
+  float relative_field = 1.0f;
+  ContourAnswer contour;     // its request holds the radial's ERP, HAAT used and field
+  GeoPoint vertex;           // none when the contour runs beyond the curves
+  int32_t status = 0;
+  std::string message;
+  bool has_vertex() const { return !contour.beyond_curves(); }
+};
+
+struct StationCoverage {
+  CoverageStation station;
+  double ground_m = 0.0;  // the elevation at the site
+  double rcamsl_m = 0.0;
+  double rcagl_m = 0.0;
+  std::vector<CoverageRadial> radials;
+  bool estimate() const;  // any radial's answer is an estimate
+  // Every radial has a vertex, so the contour is a polygon.
+  bool whole() const;
+  // Why the contour is no polygon: the radials whose contour runs beyond
+  // the curves. "" when it is whole.
+  std::string why_not_whole() const;
+};
+
+// The radial of a site's antenna at rcamsl_m: its HAAT, ERP, contour and
+// vertex. Nothing when the radial has no terrain at all; an Error when the
+// terrain could not be read.
+Result<std::optional<CoverageRadial>> coverage_radial(Terrain& terrain,
+                                                      const CoverageStation& station,
+                                                      double rcamsl_m, double azimuth_deg);
+
+// Every radial of the station. An Error when the terrain cannot be read,
+// the site has no ground under it, the antenna lies below the ground (a
+// USAGE Error), a radial has no terrain, or a radial's answer is a fatal
+// report. A radial whose contour runs beyond the curves is kept, without a
+// vertex (see StationCoverage::whole).
+Result<StationCoverage> compute_coverage(Terrain& terrain, const CoverageStation& station);
+
+// The attributes of a station's polygon in a GIS file (names of at most
+// 10 letters, so a shapefile keeps them), and the polygon of a whole
+// coverage with them. A float is stored as the double nearest its printed
+// digits, so a GIS shows 0.1, not 0.100000001490116.
+const std::vector<AttributeField>& coverage_polygon_fields();
+PolygonFeature coverage_polygon(const StationCoverage& coverage);
+
+}  // namespace zamborix
