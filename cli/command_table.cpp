@@ -17,11 +17,13 @@ namespace {
 
 // ---------------------------------------------------------------- options
 
-constexpr Bounds POSITIVE_ERP{0.0, ERP_MOST_KW, true, "kW"};
-constexpr Bounds CURVES_HAAT{CURVES_HAAT_LOWEST_M, CURVES_HAAT_HIGHEST_M, false, "m"};
+constexpr Bounds POSITIVE_ERP{0.0, static_cast<double>(ERP_MOST_KW), true, "kW"};
+constexpr Bounds CURVES_HAAT{static_cast<double>(CURVES_HAAT_LOWEST_M),
+                              static_cast<double>(CURVES_HAAT_HIGHEST_M), false, "m"};
 // erp and class take any HAAT a site can have: below the class reference
 // HAAT the class maximum applies, and below 30 m the curves read 30 m.
-constexpr Bounds ERP_HAAT{ERP_HAAT_LOWEST_M, CURVES_HAAT_HIGHEST_M, false, "m"};
+constexpr Bounds ERP_HAAT{static_cast<double>(ERP_HAAT_LOWEST_M),
+                           static_cast<double>(CURVES_HAAT_HIGHEST_M), false, "m"};
 constexpr Bounds ANY_REAL{0.0, 0.0, false, ""};
 
 constexpr OptionSpec CLASS_POSITIONAL{.name = "CLASS", .value_name = "CLASS",
@@ -131,7 +133,7 @@ constexpr OptionSpec FIELD_OPTIONS[] = {
     ERP_REQUIRED,
     HAAT_REQUIRED,
     {.name = "--distance", .value_name = "KM", .help = "Distance, km (above 0 up to 500)",
-     .kind = ValueKind::REAL, .bounds = {0.0, DISTANCE_MOST_KM, true, "km"}, .required = true},
+     .kind = ValueKind::REAL, .bounds = {0.0, static_cast<double>(DISTANCE_MOST_KM), true, "km"}, .required = true},
     CHANNEL,
     CURVE,
 };

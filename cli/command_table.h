@@ -149,6 +149,8 @@ std::string class_name_list();
 std::string allowed_values(const OptionSpec& option);
 
 inline constexpr const char* PROGRAM_VERSION = "zamborix 1.1.0";
+// The date of this version, as the man page gives it.
+inline constexpr const char* PROGRAM_DATE = "2026-12-31";
 inline constexpr const char* PROGRAM_SUMMARY =
     "ZAMBORIX: FM station ERP, contour, field and HAAT from the FCC F(50,50) and F(50,10) "
     "curves. Without arguments it runs the interactive screen.";

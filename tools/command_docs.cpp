@@ -87,7 +87,8 @@ std::string man_page() {
   const std::string version =
       std::string(PROGRAM_VERSION).substr(std::string_view("zamborix ").size());
   out << ".\\\" The man page of zamborix, made from its command table at build time.\n"
-      << ".TH ZAMBORIX 1 \"\" \"zamborix " << version << "\" \"User Commands\"\n"
+      << ".TH ZAMBORIX 1 \"" << PROGRAM_DATE << "\" \"zamborix " << version
+      << "\" \"User Commands\"\n"
       << ".SH NAME\n"
       << "zamborix \\- FM station ERP, contour, field and HAAT from the FCC F(50,50) and "
          "F(50,10) curves\n"

@@ -243,6 +243,38 @@ TEST(CoverageCommand, UsageErrorsAndFailures) {
 namespace zamborix {
 namespace {
 
+// A stop signal in the middle of a station list ends the run with the
+// signal's status, leaves every old target as it was and no temporary
+// file beside it, in every polygon format.
+TEST(CoverageProgram, AnInterruptedListLeavesTheOldFileAndNoTemporaryFile) {
+  test::TempFolder folder;
+  const std::string tif = folder.file("ground.tif");
+  test::write_geotiff(tif, {-100.6, 41.6, 0.001, 0.001, 1000, 1000}, 4326,
+                      [](int column, int) -> std::optional<double> { return 100.0 + column; });
+  std::string list = "id,lat,lon,rcagl_m,erp_kw\n";
+  for (int i = 0; i < 20000; ++i) list += "P" + std::to_string(i) + ",41.1,-100.1,150,4\n";
+  std::ofstream(folder.file("list.csv")) << list;
+  for (const char* name : {"out.gpkg", "out.geojson", "out.kml", "out.shp", "out.csv"}) {
+    SCOPED_TRACE(name);
+    const std::string target = folder.file(std::string("t/") + name);
+    std::filesystem::create_directories(folder.file("t"));
+    std::ofstream(target) << "the old file\n";
+    const ProgramRun run = shell("\"$Z\" coverage --stations '" + folder.file("list.csv") +
+                                 "' --terrain '" + tif + "' --output '" + target +
+                                 "' --jobs 2 & pid=$!; sleep 0.5; kill -TERM $pid; wait $pid; "
+                                 "echo $?");
+    EXPECT_EQ(run.out, "143\n") << run.err;
+    std::ifstream in(target);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "the old file");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file("t")),
+                            std::filesystem::directory_iterator()),
+              1);
+    std::filesystem::remove_all(folder.file("t"));
+  }
+}
+
 // The built program on a GeoTIFF: a list's radials streamed on stdout are
 // the same bytes for any --jobs and as the in-process answer; a stdout
 // that cannot be written ends the run with status 1 and one line.

@@ -67,4 +67,22 @@ ProgramRun run_program(const std::vector<std::string>& words, const std::string&
   return run;
 }
 
+ProgramRun shell(const std::string& script) {
+  char directory[] = "/tmp/zamborix-shell-XXXXXX";
+  ProgramRun run;
+  if (mkdtemp(directory) == nullptr) return run;
+  const std::string out = std::string(directory) + "/out";
+  const std::string err = std::string(directory) + "/err";
+  const std::string command = "Z='" + std::string(ZAMBORIX_PROGRAM) + "'; { " + script + "; } >'" +
+                              out + "' 2>'" + err + "'";
+  const int status = std::system(("sh -c \"$0\" <<'EOF'\n" + command + "\nEOF").c_str());
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = read_file(out);
+  run.err = read_file(err);
+  std::remove(out.c_str());
+  std::remove(err.c_str());
+  rmdir(directory);
+  return run;
+}
+
 }  // namespace zamborix

@@ -18,4 +18,8 @@ struct ProgramRun {
 ProgramRun run_program(const std::vector<std::string>& words, const std::string& input = "",
                        const char* stdout_path = nullptr);
 
+// Runs `script` with sh, the built program's path in $Z; its stdout and
+// stderr collected, its exit status that of the script.
+ProgramRun shell(const std::string& script);
+
 }  // namespace zamborix

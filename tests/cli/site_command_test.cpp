@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/commands.h"
+#include "model/station_classes.h"
 #include "tests/geo/test_rasters.h"
 
 namespace zamborix {
@@ -175,6 +176,69 @@ TEST_F(SiteCommand, ErpAtASiteSearchesAtTheSiteHaatAndSaysWhereItCameFrom) {
   EXPECT_EQ(above.out, "");
   EXPECT_EQ(above.err,
             "zamborix: the site's HAAT, 1650.2 m, is above 1600 m, beyond the curves: no answer for it\n");
+}
+
+// One rule for every answer: the same HAAT gives the same status, digits
+// and exit, whether typed or from terrain; a HAAT below 30 m (here 20 m,
+// and -100 m at the foot of a pit) is read at 30 m and below the class's
+// reference HAAT the class maximum applies; an antenna given above sea
+// level that is under the ground is a usage error, as --rcagl -1 is.
+TEST_F(SiteCommand, TheSameHaatTypedOrFromTerrainGivesTheSameAnswer) {
+  // Ground at 250 m but for a pit of 100 m around the site, which no radial
+  // point (3 to 16 km out) reaches.
+  const std::string pit = folder_.file("pit.tif");
+  test::write_geotiff(pit, {7.0, 47.0, 0.01, 0.01, 200, 200}, 4326,
+                      [](int c, int r) -> std::optional<double> {
+                        return c >= 49 && c <= 50 && r >= 89 && r <= 90 ? 100.0 : 250.0;
+                      });
+  struct Case {
+    const char* name;
+    std::vector<std::string> site;
+    const char* haat;
+    const char* curves_took;
+  };
+  const Case cases[] = {
+      {"20 m above flat ground", {"--lat", "46.2", "--lon", "7.5", "--rcagl", "20", "--terrain", flat_},
+       "20", "30"},
+      {"a site 150 m below its average terrain",
+       {"--lat", "46.1", "--lon", "7.5", "--rcagl", "50", "--terrain", pit}, "-100", "30"},
+      {"50 m above flat ground", {"--lat", "46.2", "--lon", "7.5", "--rcagl", "50", "--terrain", flat_},
+       "50", "50"},
+  };
+  for (const Case& c : cases) {
+    for (const char* station_class : {"A", "B", "C"}) {
+      SCOPED_TRACE(std::string(c.name) + ", class " + station_class);
+      std::vector<std::string> at_site{"erp", station_class, "--format", "json"};
+      at_site.insert(at_site.end(), c.site.begin(), c.site.end());
+      const CommandOutcome site = run(at_site);
+      const CommandOutcome typed =
+          run({"erp", station_class, "--haat", c.haat, "--format", "json"});
+      ASSERT_EQ(site.status, typed.status) << site.err;
+      EXPECT_EQ(site.status, 0);
+      const nlohmann::json j = nlohmann::json::parse(site.out);
+      const nlohmann::json plain = nlohmann::json::parse(typed.out);
+      for (const auto& [key, value] : plain.items()) EXPECT_EQ(j[key], value) << key;
+      // The class maximum, at the HAAT the curves took.
+      EXPECT_EQ(j["erp_kw"], find_station_class(station_class)->erp_max_kw);
+      std::vector<std::string> text_words = at_site;
+      text_words[3] = "text";
+      EXPECT_NE(run(text_words).out.find(std::string("(the curves took ") + c.curves_took + " m)"),
+                std::string::npos);
+    }
+  }
+  // An antenna under the ground is no question: RCAMSL 200 m on 250 m.
+  const CommandOutcome buried =
+      run({"erp", "A", "--lat", "46.2", "--lon", "7.5", "--rcamsl", "200", "--terrain", flat_});
+  EXPECT_EQ(buried.status, 2);
+  EXPECT_EQ(buried.out, "");
+  EXPECT_EQ(buried.err,
+            "zamborix: --rcamsl \"200\": below the ground at the site 46.2, 7.5 (250.0 m): an "
+            "antenna under the ground; allowed: a centre of radiation at or above the ground\n");
+  // No ERP is exit 1 from a site as from --haat: 100 dBu cannot be reached.
+  const CommandOutcome none = run({"erp", "C", "--field", "200", "--lat", "46.2", "--lon", "7.5",
+                                   "--rcagl", "700", "--terrain", flat_});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(run({"erp", "C", "--field", "200", "--haat", "700"}).status, 1);
 }
 
 TEST_F(SiteCommand, ClassAtASiteIsTheClassAtTheSiteHaatWithTheSiteAfterIt) {

@@ -142,26 +142,6 @@ class Piped {
 };
 
 // Runs `script` in sh with $Z the program; its stdout, stderr and status.
-ProgramRun shell(const std::string& script) {
-  // ctest runs the tests of this file at once, each in its own process.
-  const std::string own = std::to_string(getpid());
-  const std::string out = testing::TempDir() + "zamborix-shell-out-" + own;
-  const std::string err = testing::TempDir() + "zamborix-shell-err-" + own;
-  const std::string command = "Z='" + std::string(ZAMBORIX_PROGRAM) + "'; { " + script + "; } >'" +
-                              out + "' 2>'" + err + "'";
-  const int status = std::system(("sh -c \"$0\" <<'EOF'\n" + command + "\nEOF").c_str());
-  ProgramRun run;
-  (void)status;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  for (auto [path, text] : {std::pair{out, &run.out}, std::pair{err, &run.err}}) {
-    std::ifstream file(path);
-    std::ostringstream read;
-    read << file.rdbuf();
-    *text = read.str();
-    std::remove(path.c_str());
-  }
-  return run;
-}
 
 TEST(CliStreaming, BatchAnswersEachLineBeforeTheNextArrives) {
   Piped batch({"batch", "--jobs", "2"});

@@ -1,9 +1,11 @@
 #!/bin/bash
 # What an engineer gets from `cmake --install` and from the Debian package:
-# the program, a man page that renders without warnings and names every
-# command and option the program's own help shows, bash and zsh
-# completions that offer the commands, their options and file names, and
-# a .deb that holds them all and declares the libraries it needs. The
+# the program and (with terrain) its terrain module beside it, a gzipped
+# man page that renders without warnings and names every command and
+# option the program's own help shows, bash and zsh completions that offer
+# the commands, their options and file names, the copyright file, and a
+# .deb that holds them all stripped, declares the libraries they need and
+# recommends bash-completion. The
 # completions are tried in bash as bash-completion calls them, and in an
 # interactive zsh on a pseudo-terminal (tests/install/zsh_complete.zsh).
 #
@@ -18,12 +20,24 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 program=$prefix/bin/zamborix
-page=$prefix/share/man/man1/zamborix.1
+page=$prefix/share/man/man1/zamborix.1.gz
+module=$prefix/lib/zamborix/zamborix-geo.so
 bash_completion=$prefix/share/bash-completion/completions/zamborix
 zsh_completion=$prefix/share/zsh/site-functions/_zamborix
 [ -x "$program" ] || fail "no bin/zamborix"
 for f in "$page" "$bash_completion" "$zsh_completion"; do [ -s "$f" ] || fail "no ${f#"$prefix"/}"; done
 [ "$("$program" --version)" = "zamborix 1.1.0" ] || fail "the installed program does not run"
+[ -s "$prefix/share/doc/zamborix/copyright" ] || fail "no share/doc/zamborix/copyright"
+gzip -t "$page" || fail "the man page is not gzipped"
+zcat "$page" | grep -q '^\.TH ZAMBORIX 1 "[0-9]' || fail "the man page has no date"
+# A build with terrain installs its module, which the installed program
+# finds beside it; one without says the terrain commands are not built.
+if [ -e "$module" ]; then
+  ldd "$program" | grep -q libgdal && fail "the program itself loads GDAL"
+  "$program" site --help >/dev/null || fail "site --help"
+  out=$("$program" coverage --lat 1 --lon 1 --rcagl 1 --erp 1 --terrain "$work/none.tif" 2>&1 || true)
+  grep -q 'terrain file' <<<"$out" || fail "the installed program does not load its module: $out"
+fi
 
 # The commands as the program's help lists them, and each one's options.
 commands=$("$program" --help | sed -n '/^Subcommands:/,/^$/s/^  \([a-z]*\) .*/\1/p')
@@ -94,17 +108,21 @@ done
   { cat "$work/cpack.log" >&2; fail "cpack -G DEB failed"; }
 deb=$(ls "$work"/package/*.deb)
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for f in ./usr/bin/zamborix ./usr/share/man/man1/zamborix.1 \
+for f in ./usr/bin/zamborix ./usr/share/man/man1/zamborix.1.gz ./usr/share/doc/zamborix/copyright \
          ./usr/share/bash-completion/completions/zamborix ./usr/share/zsh/site-functions/_zamborix; do
   grep -qx -- "$f" <<<"$contents" || fail "the package does not hold $f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libncursesw6; do
+for library in libc6 libstdc++6 libgcc-s1 libncursesw6; do
   grep -q "$library" <<<"$depends" || fail "the package does not depend on $library: $depends"
 done
-if "$program" site --help >/dev/null && ldd "$program" | grep -q libgdal; then
+if [ -e "$module" ]; then
+  grep -qx ./usr/lib/zamborix/zamborix-geo.so <<<"$contents" || fail "the package has no terrain module"
   grep -q libgdal <<<"$depends" || fail "the package does not depend on GDAL: $depends"
 fi
+[ "$(dpkg-deb -f "$deb" Recommends)" = bash-completion ] || fail "the package does not recommend bash-completion"
+mkdir "$work/unpacked" && dpkg-deb -x "$deb" "$work/unpacked"
+file "$work/unpacked/usr/bin/zamborix" | grep -q ', stripped' || fail "the packaged program is not stripped"
 [ "$(dpkg-deb -f "$deb" Package)" = zamborix ] || fail "the package is not named zamborix"
 
 [ "$failures" -eq 0 ] || { echo "$failures failures" >&2; exit 1; }
