@@ -25,7 +25,7 @@ shift $(( $# < 3 ? $# : 3 ))
 
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAMBORIX_FUZZ=ON -DZAMBORIX_BENCHMARKS=OFF >/dev/null
-targets=(fuzz_f_input fuzz_renderers fuzz_numeric_entry fuzz_program fuzz_command_line)
+targets=(fuzz_f_input fuzz_renderers fuzz_numeric_entry fuzz_program fuzz_command_line fuzz_station_list)
 if [[ $# -gt 0 ]]; then targets=("$@"); fi
 cmake --build "$build_dir" --target "${targets[@]}"
 

@@ -9,14 +9,20 @@
 
 namespace zamborix {
 
+// The most bytes of one line that a reader passes over before it gives up
+// on the input.
+inline constexpr size_t LINE_PASSED_OVER_MOST_BYTES = 16u * 1024 * 1024;
+
 class LineSource {
  public:
   enum class Read { LINE, END, FAILED };
   virtual ~LineSource() = default;
   // The next line into `line`, without its '\n' (the last line may have
   // none), and at most `most_bytes` of it: the rest of a longer line is
-  // passed over and `too_long` set. END at the end of the input; FAILED
-  // when it cannot be read (failure() then says why).
+  // passed over and `too_long` set, up to LINE_PASSED_OVER_MOST_BYTES; a
+  // line longer still (an endless one: /dev/zero) is a failure. END at the
+  // end of the input; FAILED when it cannot be read (failure() then says
+  // why).
   virtual Read read_line(std::string& line, size_t most_bytes, bool& too_long) = 0;
   // "cannot read standard input: Is a directory", or "".
   virtual std::string failure() const { return ""; }

@@ -55,13 +55,24 @@ LineSource::Read DescriptorInput::read_line(std::string& line, size_t most_bytes
                                             bool& too_long) {
   line.clear();
   too_long = false;
+  size_t passed_over = 0;
   for (;;) {
     const size_t end = buffer_.find('\n', next_);
     const size_t available = (end == std::string::npos ? buffer_.size() : end) - next_;
     if (!too_long) {
       const size_t keep = std::min(available, most_bytes - line.size());
       line.append(buffer_, next_, keep);
-      if (keep < available) too_long = true;
+      if (keep < available) {
+        too_long = true;
+        passed_over = available - keep;
+      }
+    } else {
+      passed_over += available;
+    }
+    if (passed_over > LINE_PASSED_OVER_MOST_BYTES) {
+      failure_ = "cannot read " + name_ + ": a line of more than " +
+                 std::to_string(LINE_PASSED_OVER_MOST_BYTES) + " bytes without its end";
+      return Read::FAILED;
     }
     if (end != std::string::npos) {
       next_ = end + 1;

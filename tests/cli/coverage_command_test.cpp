@@ -243,6 +243,96 @@ TEST(CoverageCommand, UsageErrorsAndFailures) {
 namespace zamborix {
 namespace {
 
+// Hostile lists, patterns, targets and words: each gives what an engineer
+// can trust, or a clear error, and never a false answer with status 0, a
+// lost file or a hang. $T is flat ground, $D a folder of the test's own.
+TEST(CoverageProgram, HostileListsPatternsTargetsAndWords) {
+  test::TempFolder folder;
+  const std::string tif = folder.file("ground.tif");
+  test::write_geotiff(tif, {-100.6, 41.6, 0.001, 0.001, 1000, 1000}, 4326,
+                      [](int, int) -> std::optional<double> { return 100.0; });
+  std::string list = "id,lat,lon,rcagl_m,erp_kw\n";
+  for (int i = 0; i < 3000; ++i) list += "P" + std::to_string(i) + ",41.1,-100.1,150,4\n";
+  std::ofstream(folder.file("list.csv")) << list;
+  std::ofstream(folder.file("ids.csv")) << "id,lat,lon,rcagl_m,erp_kw\nKABC\\FM,41.1,-100.1,150,4\n"
+                                          "K\xff,41.1,-100.1,150,4\n";
+  std::ofstream(folder.file("bad.csv")) << "id,lat,lon,rcagl_m,erp_kw\nA,41.1,-100.1,150,0\n"
+                                          "B,10,-100.1,150,4\n";
+  std::ofstream(folder.file("empty.csv")) << "";
+  std::ofstream(folder.file("p.csv")) << "0,1\n180,0.5\n";
+  std::filesystem::create_directory(folder.file("dir.csv"));
+  const std::string at = "--lat 41.1 --lon -100.1 --rcagl 150 --terrain \"$T\"";
+  const std::string site = at + " --radials 8";
+  struct Case {
+    const char* name;
+    std::string script;
+    int status;
+    std::string out;  // what stdout holds
+    std::string err;  // what stderr holds
+  };
+  const Case cases[] = {
+      {"a list through a pipe is read whole, once",
+       "cat \"$D/list.csv\" | \"$Z\" coverage --stations /dev/stdin --terrain \"$T\" --radials 4 "
+       "--format csv | wc -l",
+       0, "12001\n", ""},
+      {"a list through a FIFO likewise",
+       "mkfifo \"$D/fifo\"; cat \"$D/list.csv\" > \"$D/fifo\" & \"$Z\" coverage --stations \"$D/fifo\" "
+       "--terrain \"$T\" --radials 4 --format json | wc -l; rm \"$D/fifo\"",
+       0, "12000\n", ""},
+      {"a full disk: the old file as it was",
+       "echo old > \"$D/keep.geojson\"; (trap '' XFSZ; ulimit -f 4; exec \"$Z\" coverage " + at +
+           " --erp 3 --radials 360 --output \"$D/keep.geojson\"); echo $?; cat \"$D/keep.geojson\"; "
+           "ls -a \"$D\" | grep -c partial",
+       1, "1\nold\n0\n", "File too large"},
+      {"an ERP beyond 10000 kW", "\"$Z\" coverage " + site + " --erp 1e30", 2, "",
+       "--erp \"1e30\": above 10000 kW"},
+      {"a contour beyond the curves has no vertex",
+       "\"$Z\" coverage " + site + " --erp 10000 --field 10 --format json", 1,
+       "\"distance_km\":null,\"lat\":null,\"lon\":null,\"status\":2",
+       "contour runs beyond the curves (300 km) on the radials at 0, 45"},
+      {"and no polygon", "\"$Z\" coverage " + site + " --erp 10000 --field 10 --output \"$D/far.kml\"; "
+       "test -e \"$D/far.kml\" && echo written", 1, "", "no polygon"},
+      {"an endless list", "\"$Z\" coverage --stations /dev/zero --terrain \"$T\"", 1, "",
+       "a line of more than 16777216 bytes without its end"},
+      {"an endless pattern", "\"$Z\" coverage " + site + " --erp 3 --pattern /dev/zero", 2, "",
+       "pattern \"/dev/zero\": longer than 1048576 bytes"},
+      {"a folder as a pattern", "\"$Z\" coverage " + site + " --erp 3 --pattern \"$D/dir.csv\"", 2, "",
+       "dir.csv\": a folder, not a file"},
+      {"an empty list", "\"$Z\" coverage --stations \"$D/empty.csv\" --terrain \"$T\"", 2, "",
+       "empty.csv\": no header line"},
+      {"a list whose every row fails replaces nothing",
+       "echo old > \"$D/all.gpkg\"; \"$Z\" coverage --stations \"$D/bad.csv\" --terrain \"$T\" "
+       "--output \"$D/all.gpkg\"; echo $?; cat \"$D/all.gpkg\"",
+       0, "1\nold\n", "no station gave a polygon; the file is not written"},
+      {"ids keep their bytes; one that is not UTF-8 is that row's error",
+       "\"$Z\" coverage --stations \"$D/ids.csv\" --terrain \"$T\" --radials 4 --format json | head -1",
+       0, "{\"id\":\"KABC\\\\FM\",", "line 3 (K\\xff): the id is not valid UTF-8"},
+      {"a terrain path that would reach the terminal is escaped",
+       "\"$Z\" coverage --lat 1 --lon 1 --rcagl 1 --erp 1 --terrain \"$(printf 'no\\nsuch\\033[31mRED')\"", 1, "",
+       "no\\x0asuch\\x1b[31mRED"},
+      {"C1 controls and bidi overrides too",
+       "\"$Z\" erp \"$(printf 'A\\302\\233x\\342\\200\\256y')\"", 2, "",
+       "CLASS \"A\\u009bx\\u202ey\": unknown class"},
+      {"a pattern path with ESC in the map",
+       "cp \"$D/p.csv\" \"$D/$(printf 'p\\033x.csv')\"; \"$Z\" coverage " + site + " --erp 3 --pattern "
+       "\"$D/$(printf 'p\\033x.csv')\" --output \"$D/m.svg\" > /dev/null; tr -d '\\033' < \"$D/m.svg\" | "
+       "cmp -s - \"$D/m.svg\" && grep -c 'p\\\\x1bx.csv' \"$D/m.svg\"",
+       0, "1\n", ""},
+      {"help anywhere", "\"$Z\" class --lat 49.8 --help | head -1", 0,
+       "The class of a station", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun run =
+        shell("T='" + tif + "'; D='" + folder.path() + "'; " + c.script);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    // Whatever was told, on one line per problem and in safe bytes.
+    for (const unsigned char byte : run.err) EXPECT_TRUE(byte == '\n' || byte >= 0x20);
+  }
+}
+
 // A stop signal in the middle of a station list ends the run with the
 // signal's status, leaves every old target as it was and no temporary
 // file beside it, in every polygon format.
