@@ -31,11 +31,10 @@ std::string azimuth_text(double azimuth_deg) {
 
 }  // namespace
 
-std::optional<CoverageRadial> coverage_radial(Terrain& terrain, const CoverageStation& station,
-                                              double rcamsl_m, double azimuth_deg) {
-  const RadialTerrain ground =
-      radial_terrain(terrain, station.site, azimuth_deg, rcamsl_m, station.sampling);
+std::optional<CoverageRadial> coverage_radial(const CoverageStation& station,
+                                              const RadialTerrain& ground) {
   if (!ground.haat_m) return std::nullopt;
+  const double azimuth_deg = ground.azimuth_deg;
   CoverageRadial radial;
   radial.azimuth_deg = azimuth_deg;
   radial.haat_m = *ground.haat_m;
@@ -73,42 +72,38 @@ std::optional<CoverageRadial> coverage_radial(Terrain& terrain, const CoverageSt
 StationCoverage compute_coverage(Terrain& terrain, const CoverageStation& station) {
   StationCoverage coverage;
   coverage.station = station;
-  const std::optional<double> ground = terrain.elevation_m(station.site.lat_deg,
-                                                           station.site.lon_deg);
-  if (!ground) {
-    coverage.error = "no terrain under the site";
+  // A terrain file that cannot be read gives no contour; missing terrain
+  // says whether implausible pixels were taken out.
+  const auto fail = [&](std::string why) {
+    coverage.warnings = terrain.warnings();
+    for (const std::string& w : coverage.warnings) why += "; " + w;
+    coverage.error = std::move(why);
+    coverage.radials.clear();
     return coverage;
-  }
-  coverage.ground_m = *ground;
+  };
+  const Result<std::optional<double>> ground = terrain.elevation_m(station.site);
+  if (!ground) return fail(ground.error().message);
+  if (!*ground) return fail("no terrain under the site");
+  coverage.ground_m = **ground;
   const bool agl = station.height.reference == AntennaHeight::Reference::AGL;
-  coverage.rcamsl_m = agl ? *ground + station.height.metres : station.height.metres;
-  coverage.rcagl_m = coverage.rcamsl_m - *ground;
-  coverage.radials.reserve(static_cast<size_t>(station.radials));
-  for (int i = 0; i < station.radials; ++i) {
-    const double azimuth = 360.0 * i / station.radials;
-    std::optional<CoverageRadial> radial =
-        coverage_radial(terrain, station, coverage.rcamsl_m, azimuth);
+  coverage.rcamsl_m = agl ? coverage.ground_m + station.height.metres : station.height.metres;
+  coverage.rcagl_m = coverage.rcamsl_m - coverage.ground_m;
+  // Every radial's terrain in one go: its points are read along the rows.
+  Result<std::vector<RadialTerrain>> grounds =
+      site_radials(terrain, station.site, station.radials, coverage.rcamsl_m, station.sampling);
+  if (!grounds) return fail(grounds.error().message);
+  coverage.radials.reserve(grounds->size());
+  for (const RadialTerrain& g : *grounds) {
+    std::optional<CoverageRadial> radial = coverage_radial(station, g);
     if (!radial) {
-      coverage.error = "no terrain along the radial at " + azimuth_text(azimuth) +
-                       " degrees (3 to 16 km)";
-      coverage.radials.clear();
-      return coverage;
+      return fail("no terrain along the radial at " + azimuth_text(g.azimuth_deg) +
+                  " degrees (3 to 16 km)");
     }
     const std::string fatal = fatal_report(Answer{radial->contour});
-    if (!fatal.empty()) {
-      coverage.error = "radial at " + azimuth_text(azimuth) + " degrees: " + fatal;
-      coverage.radials.clear();
-      return coverage;
-    }
+    if (!fatal.empty()) return fail("radial at " + azimuth_text(g.azimuth_deg) + " degrees: " + fatal);
     coverage.radials.push_back(std::move(*radial));
   }
-  // A block that could not be read leaves holes no radial shows: the
-  // contour is not trusted then.
-  const std::string unread = terrain.read_error();
-  if (!unread.empty()) {
-    coverage.error = unread;
-    coverage.radials.clear();
-  }
+  coverage.warnings = terrain.warnings();
   return coverage;
 }
 

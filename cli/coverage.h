@@ -65,16 +65,21 @@ struct StationCoverage {
   double rcagl_m = 0.0;
   std::vector<CoverageRadial> radials;
   std::string error;  // "" or why the station has no contour (one line, no line end)
+  std::vector<std::string> warnings;  // the terrain's, one line each
   bool estimate() const;  // any radial's answer is an estimate
 };
 
-// The radial of a site's antenna at rcamsl_m: its HAAT, ERP, contour and
-// vertex. Nothing when the radial has no terrain at all.
-std::optional<CoverageRadial> coverage_radial(Terrain& terrain, const CoverageStation& station,
-                                              double rcamsl_m, double azimuth_deg);
+// The radial of a station from its terrain (radial_terrain or
+// site_radials): its HAAT, ERP, contour and vertex. Nothing when the radial
+// has no terrain at all.
+std::optional<CoverageRadial> coverage_radial(const CoverageStation& station,
+                                              const RadialTerrain& ground);
 
-// Every radial of the station. An error when the site has no ground under
-// it, a radial has no terrain, or a radial's answer is a fatal report.
+// Every radial of the station. An error when a terrain file cannot be read,
+// the site has no ground under it, a radial has no terrain, or a radial's
+// answer is a fatal report. `warnings` are the terrain's (pixels taken as
+// no data for being implausible), and an error for missing terrain names
+// them too.
 StationCoverage compute_coverage(Terrain& terrain, const CoverageStation& station);
 
 }  // namespace zamborix

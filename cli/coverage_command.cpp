@@ -9,6 +9,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -25,7 +26,7 @@
 #include "cli/terrain_arguments.h"
 #include "cli/user_text.h"
 #include "geo/polygon_files.h"
-#include "geo/raster_terrain.h"
+#include "geo/terrain_files.h"
 #include "geo/relief.h"
 
 namespace zamborix {
@@ -534,6 +535,7 @@ CommandOutcome run_list(const CoverageRun& run, TerrainPool& pool, const OutputS
   int64_t failed_rows = 0;
   bool first = true;
   std::string write_error;
+  std::set<std::string> warned;
   for (;;) {
     std::vector<StationRow> rows;
     while (rows.size() < block) {
@@ -555,6 +557,13 @@ CommandOutcome run_list(const CoverageRun& run, TerrainPool& pool, const OutputS
           return compute_with_pool(pool, *rows[i].station);
         });
     for (size_t i = 0; i < rows.size(); ++i) {
+      // Each warning of the terrain once for the run, as its block ends.
+      for (const std::string& warning : computed[i].warnings) {
+        if (!warned.insert(warning).second) continue;
+        const std::string line = "zamborix: warning: " + printable_user_text(warning) + "\n";
+        if (err_sink) err_sink(line);
+        else outcome.err += line;
+      }
       const std::string why = rows[i].station ? computed[i].error : rows[i].error;
       if (!why.empty()) {
         ++failed_rows;
@@ -611,7 +620,12 @@ CommandOutcome run_station(const CoverageRun& run, TerrainPool& pool, const Outp
     if (!problem.empty()) return usage_failure(problem);
   }
   const StationCoverage coverage = compute_coverage(*terrain, run.station);
-  if (!coverage.error.empty()) return {EXIT_FAILED, "", "zamborix: " + coverage.error + "\n"};
+  if (!coverage.error.empty()) {
+    return {EXIT_FAILED, "", "zamborix: " + printable_user_text(coverage.error) + "\n"};
+  }
+  for (const std::string& warning : coverage.warnings) {
+    outcome.err += "zamborix: warning: " + printable_user_text(warning) + "\n";
+  }
   if (run.output.empty()) {
     out.write(radial_output(coverage, run.format, false, true));
   } else {
@@ -650,12 +664,14 @@ CommandOutcome run_coverage_command(const std::vector<std::string>& words,
   try {
     run = parse_coverage(words, help);
     if (!run) return {EXIT_ANSWERED, help, ""};
-    const std::vector<std::string> paths = run->terrain;
-    TerrainOpener open = opener ? opener : TerrainOpener([paths](std::string& error) {
-      OpenedTerrain opened = open_raster_terrain(paths);
-      error = opened.error;
-      return std::move(opened.terrain);
-    });
+    // The terrain files are scanned once for the run; each worker reads
+    // them through a reader of its own.
+    TerrainOpener open = opener;
+    if (!open) {
+      Result<std::shared_ptr<const TerrainFiles>> files = scan_terrain_files(run->terrain);
+      if (!files) return usage_failure("--terrain: " + printable_user_text(files.error().message));
+      open = [files = *files](std::string&) { return files->reader(); };
+    }
     TerrainPool pool(open);
     if (!run->stations.empty()) return run_list(*run, pool, sink, err_sink);
     return run_station(*run, pool, sink);

@@ -8,7 +8,7 @@
 #include "cli/arguments.h"
 #include "cli/numbers.h"
 #include "cli/user_text.h"
-#include "geo/raster_terrain.h"
+#include "geo/terrain_files.h"
 
 namespace zamborix {
 
@@ -197,32 +197,40 @@ std::string terrain_list(const std::vector<std::string>& files) {
 
 SiteOutcome site_outcome(const SiteRequest& request) {
   SiteOutcome outcome;
-  OpenedTerrain opened = open_raster_terrain(request.terrain_paths);
-  if (!opened.terrain) {
-    outcome.error = printable_user_text(opened.error);
+  Result<std::shared_ptr<const TerrainFiles>> files = scan_terrain_files(request.terrain_paths);
+  if (!files) {
+    outcome.error = printable_user_text(files.error().message);
     return outcome;
   }
-  SiteHaat haat = site_haat(*opened.terrain, request.site, request.height, request.radials,
-                            request.sampling);
-  // A block that could not be read leaves a hole that is not in the data:
+  const std::unique_ptr<Terrain> terrain = (*files)->reader();
+  // A file that could not be read leaves a hole that is not in the data:
   // no answer is given from it.
-  if (const std::string problem = opened.terrain->read_error(); !problem.empty()) {
-    outcome.error = printable_user_text(problem);
+  Result<SiteHaat> computed = site_haat(*terrain, request.site, request.height, request.radials,
+                                        request.sampling);
+  if (!computed) {
+    outcome.error = printable_user_text(computed.error().message);
     return outcome;
+  }
+  SiteHaat haat = std::move(*computed);
+  // Pixels outside the plausible range were taken as no data: an answer,
+  // or the lack of one, says so, naming each file.
+  std::string implausible;
+  for (const std::string& warning : terrain->warnings()) {
+    implausible += "; " + printable_user_text(warning);
   }
   const std::string where = shortest_double(request.site.lat_deg) + ", " +
                             shortest_double(request.site.lon_deg);
   if (request.height.reference == AntennaHeight::Reference::AGL && !haat.ground_m) {
     outcome.error = "no ground under the site " + where +
                     " in the terrain files, so --rcagl gives no height above sea level; give "
-                    "--rcamsl, or terrain that covers the site";
+                    "--rcamsl, or terrain that covers the site" + implausible;
     return outcome;
   }
   if (!haat.haat_m) {
     outcome.error = "no radial of the site " + where + " has terrain data from " +
                     shortest_double(request.sampling.first_km) + " to " +
                     shortest_double(request.sampling.last_km) + " km; terrain: " +
-                    terrain_list(opened.terrain->sources());
+                    terrain_list((*files)->paths()) + implausible;
     return outcome;
   }
   std::vector<std::string> notes;
@@ -242,10 +250,11 @@ SiteOutcome site_outcome(const SiteRequest& request) {
                                                                  : "left out of their averages"));
   }
   if (!haat.ground_m) notes.push_back("no terrain data at the site itself: no ground elevation");
+  for (const std::string& warning : terrain->warnings()) notes.push_back(printable_user_text(warning));
   for (const std::string& note : notes) {
     outcome.message += (outcome.message.empty() ? "" : "; ") + note;
   }
-  outcome.terrain_used = opened.terrain->used_sources();
+  outcome.terrain_used = terrain->used_sources();
   outcome.haat = std::move(haat);
   return outcome;
 }

@@ -1,12 +1,9 @@
 // Geodesics on the WGS84 ellipsoid. Double precision throughout.
 #pragma once
 
-namespace zamborix {
+#include "geo/geo_point.h"
 
-struct GeoPoint {
-  double lat_deg = 0.0;
-  double lon_deg = 0.0;
-};
+namespace zamborix {
 
 // The direct problem: the point reached from `from` along the geodesic
 // that leaves it at azimuth_deg (clockwise from true north) after

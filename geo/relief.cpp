@@ -68,10 +68,14 @@ ReliefImage shaded_relief(Terrain& terrain, const GeoPoint& centre, double half_
       const double x = -half_extent_m + (column + 0.5) * pixel_m;
       const double azimuth = std::atan2(x, y) / DEGREE;
       const GeoPoint point = geodesic_direct(centre, azimuth, std::hypot(x, y));
-      const std::optional<double> z = terrain.elevation_m(point.lat_deg, point.lon_deg);
+      const Result<std::optional<double>> z = terrain.elevation_m(point);
+      if (!z) {
+        image.error = z.error().message;
+        return image;
+      }
       // The raster is single precision: a shade needs no more.
-      if (z) elevations[static_cast<size_t>(row) * static_cast<size_t>(pixels) +
-                        static_cast<size_t>(column)] = static_cast<float>(*z);
+      if (*z) elevations[static_cast<size_t>(row) * static_cast<size_t>(pixels) +
+                         static_cast<size_t>(column)] = static_cast<float>(**z);
     }
   }
 

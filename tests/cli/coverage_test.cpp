@@ -46,8 +46,10 @@ class FormulaTerrain : public Terrain {
  public:
   using Formula = std::function<std::optional<double>(double lat, double lon)>;
   explicit FormulaTerrain(Formula f) : formula_(std::move(f)) {}
-  std::optional<double> elevation_m(double lat, double lon) override { return formula_(lat, lon); }
-  std::vector<std::string> sources() const override { return {"formula"}; }
+  Result<std::optional<double>> elevation_m(const GeoPoint& p) override {
+    return formula_(p.lat_deg, p.lon_deg);
+  }
+  std::vector<std::string> used_sources() const override { return {"formula"}; }
 
  private:
   Formula formula_;

@@ -5,8 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "geo/terrain_files.h"
 
 namespace zamborix::test {
 
@@ -42,6 +46,28 @@ inline constexpr double NODATA = -32768.0;
 // of `epsg`, nodata -32768.
 void write_geotiff(const std::string& path, const Grid& grid, int epsg, const PixelValue& value,
                    bool float32 = false);
+
+// A raster of any type GDAL writes (GDALDataType as an int), with GTiff
+// creation options ("TILED=YES", "COMPRESS=DEFLATE", ...) and a declared
+// nodata or none; a pixel without a value is written as `nodata`'s value,
+// or not at all with "SPARSE_OK=TRUE" when the whole row has none.
+struct RasterSpec {
+  int type = 3;  // GDT_Int16
+  std::vector<std::string> options;
+  std::optional<double> nodata = NODATA;
+  int epsg = 4326;
+  const char* driver = "GTiff";
+};
+void write_raster(const std::string& path, const Grid& grid, const PixelValue& value,
+                  const RasterSpec& spec);
+
+// The terrain files scanned and one reader over them; throws
+// std::runtime_error with the scan's message when they cannot be scanned.
+std::unique_ptr<Terrain> open_terrain(const std::vector<std::string>& paths,
+                                      const TerrainFilesOptions& options = {});
+// The elevation at a point; throws std::runtime_error with the Error's
+// message when a file cannot be read.
+std::optional<double> elevation(Terrain& terrain, double lat_deg, double lon_deg);
 
 // A raw SRTM tile of 1201x1201 big-endian 16-bit integers whose south-west
 // pixel centre is (south, west) whole degrees, as `folder`/NddEddd.hgt;
