@@ -93,7 +93,8 @@ class Reader final : public Terrain {
     if (!std::isfinite(point.lat_deg) || !std::isfinite(point.lon_deg)) {
       return std::optional<double>();
     }
-    for (uint32_t g : *files_->groups_by_position.at(point.lon_deg, point.lat_deg)) {
+    for (uint32_t g : *remembered(files_->groups_by_position, point.lon_deg, point.lat_deg,
+                                  groups_bucket_)) {
       const Group& group = files_->groups[g];
       double x = point.lon_deg;
       double y = point.lat_deg;
@@ -105,12 +106,12 @@ class Reader final : public Terrain {
         int ok = 0;
         if (!OCTTransformEx(*transform, 1, &x, &y, &z, &ok) || ok == 0) continue;
       }
-      Result<std::optional<double>> value = sample(group, x, y);
+      Result<std::optional<double>> value = sample(g, x, y);
       // A grid in degrees that runs past 180 (0 to 360, say) is tried a
       // turn away as well.
       for (const double turn : {360.0, -360.0}) {
         if (!value || *value || !group.geographic) break;
-        value = sample(group, x + turn, y);
+        value = sample(g, x + turn, y);
       }
       if (!value || *value) return value;
     }
@@ -136,17 +137,45 @@ class Reader final : public Terrain {
     bool used = false;
     bool warned = false;
   };
+  // The last bucket an index was asked for: the next point is nearly
+  // always in it.
+  struct KeptBucket {
+    bool set = false;
+    int64_t bx = 0;
+    int64_t by = 0;
+    const std::vector<uint32_t>* items = nullptr;
+  };
   struct GroupState {
     OGRCoordinateTransformationH from_wgs84 = nullptr;
+    KeptBucket bucket;
   };
 
-  // The bilinear value at map coordinates (x, y) of a group.
-  Result<std::optional<double>> sample(const Group& group, double x, double y) {
+  static const std::vector<uint32_t>* remembered(const BucketIndex& index, double x, double y,
+                                                 KeptBucket& kept) {
+    int64_t bx = 0;
+    int64_t by = 0;
+    if (!index.bucket(x, y, bx, by)) return index.everywhere();
+    if (!kept.set || kept.bx != bx || kept.by != by) {
+      kept = {true, bx, by, index.items(bx, by)};
+    }
+    return kept.items;
+  }
+
+  // Map coordinates to pixel coordinates by a geotransform's inverse.
+  static void apply(const double* t, double x, double y, double& px, double& py) {
+    px = t[0] + x * t[1] + y * t[2];
+    py = t[3] + x * t[4] + y * t[5];
+  }
+
+  // The bilinear value at map coordinates (x, y) of group g.
+  Result<std::optional<double>> sample(uint32_t g, double x, double y) {
+    const Group& group = files_->groups[g];
     double rx = 0.0;
     double ry = 0.0;
-    GDALApplyGeoTransform(const_cast<double*>(group.reference_inverse), x, y, &rx, &ry);
+    apply(group.reference_inverse, x, y, rx, ry);
     if (!(std::fabs(rx) < 1e15 && std::fabs(ry) < 1e15)) return std::optional<double>();
-    const std::vector<uint32_t>& candidates = *group.index.at(rx - 0.5, ry - 0.5);
+    const std::vector<uint32_t>& candidates =
+        *remembered(group.index, rx - 0.5, ry - 0.5, groups_[g].bucket);
     // The point in each tile's own pixels: its four centres and weights
     // come from the tile that holds them, whatever other tiles there are.
     struct Place {
@@ -157,7 +186,7 @@ class Reader final : public Terrain {
     const auto place = [&](const Tile& tile) {
       double px = 0.0;
       double py = 0.0;
-      GDALApplyGeoTransform(const_cast<double*>(tile.inverse), x, y, &px, &py);
+      apply(tile.inverse, x, y, px, py);
       // Pixel centres lie at half-integer pixel coordinates.
       px -= 0.5;
       py -= 0.5;
@@ -263,16 +292,21 @@ class Reader final : public Terrain {
                                  : raw == *tile.nodata;
       if (is_nodata) return std::nullopt;
     }
-    const double m = (raw * tile.scale + tile.offset) * tile.to_metres;
+    const double m =
+        tile.raw_is_metres ? raw : (raw * tile.scale + tile.offset) * tile.to_metres;
     if (!(m >= TERRAIN_LOWEST_M && m <= TERRAIN_HIGHEST_M)) {
-      if (!std::isnan(m) && !tiles_[t].warned) {
-        tiles_[t].warned = true;
-        warnings_.push_back(file_label(tile.path) + ": pixels of " + value_text(m) +
-                            " m, outside the plausible -500 to 9000 m, taken as no data");
-      }
+      implausible(t, m);
       return std::nullopt;
     }
     return m;
+  }
+
+  // Said once per file: its pixels outside the plausible range.
+  [[gnu::cold]] void implausible(uint32_t t, double m) {
+    if (std::isnan(m) || tiles_[t].warned) return;
+    tiles_[t].warned = true;
+    warnings_.push_back(file_label(files_->tiles[t].path) + ": pixels of " + value_text(m) +
+                        " m, outside the plausible -500 to 9000 m, taken as no data");
   }
 
   // The raw values of a window of a tile, row by row, as GDALRasterIO
@@ -509,6 +543,9 @@ class Reader final : public Terrain {
       return Error::failed(file_label(tile.path) + ": cannot be mapped (" +
                            std::strerror(map_errno) + ")");
     }
+    // The kernel reads only the pages sampled, not the 128 KB around each:
+    // a station needs about 40 % of each row it crosses.
+    ::madvise(map, bytes, MADV_RANDOM);
     state.map = static_cast<const unsigned char*>(map);
     state.map_bytes = bytes;
     state.last_use = ++clock_;
@@ -543,6 +580,7 @@ class Reader final : public Terrain {
   std::vector<TileState> tiles_;
   std::vector<GroupState> groups_;
   std::vector<std::string> warnings_;
+  KeptBucket groups_bucket_;
   uint64_t clock_ = 0;
   size_t open_count_ = 0;
   // The cache: most recently used unit first, found by tile and unit.

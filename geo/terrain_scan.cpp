@@ -103,12 +103,24 @@ void BucketIndex::finish() {
   }
 }
 
-const std::vector<uint32_t>* BucketIndex::at(double x, double y) const {
-  const double bx = std::floor(x / size_);
-  const double by = std::floor(y / size_);
-  if (!(std::fabs(bx) < 2e9 && std::fabs(by) < 2e9)) return &everywhere_;
-  const auto found = buckets_.find(key(static_cast<int64_t>(bx), static_cast<int64_t>(by)));
+bool BucketIndex::bucket(double x, double y, int64_t& bx, int64_t& by) const {
+  const double fx = std::floor(x / size_);
+  const double fy = std::floor(y / size_);
+  if (!(std::fabs(fx) < 2e9 && std::fabs(fy) < 2e9)) return false;
+  bx = static_cast<int64_t>(fx);
+  by = static_cast<int64_t>(fy);
+  return true;
+}
+
+const std::vector<uint32_t>* BucketIndex::items(int64_t bx, int64_t by) const {
+  const auto found = buckets_.find(key(bx, by));
   return found == buckets_.end() ? &everywhere_ : &found->second;
+}
+
+const std::vector<uint32_t>* BucketIndex::at(double x, double y) const {
+  int64_t bx = 0;
+  int64_t by = 0;
+  return bucket(x, y, bx, by) ? items(bx, by) : &everywhere_;
 }
 
 namespace {
@@ -434,6 +446,7 @@ Probe probe(const std::string& path, const std::string& gdal_path, double whole_
       p.problem = std::string("elevations in an unknown unit \"") + unit + "\"";
     } else {
       tile.to_metres = *factor;
+      tile.raw_is_metres = tile.scale == 1.0 && tile.offset == 0.0 && tile.to_metres == 1.0;
       p.problem = check_grid(tile, geographic);
       if (p.problem.empty()) choose_layout(dataset, band, whole_block_bytes, tile, p.problem);
       if (p.problem.empty() &&

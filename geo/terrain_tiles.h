@@ -47,6 +47,7 @@ struct Tile {
   double scale = 1.0;  // metres = (raw * scale + offset) * to_metres
   double offset = 0.0;
   double to_metres = 1.0;
+  bool raw_is_metres = true;  // scale 1, offset 0, metres: the raw value is the elevation
   std::string wkt;
   Layout layout = Layout::BLOCKS;
   int unit_width = 1;  // a cached unit: GDAL's block, or a window
@@ -76,6 +77,11 @@ class BucketIndex {
   void finish();
   // The items whose rectangles may hold (x, y), in order; never null.
   const std::vector<uint32_t>* at(double x, double y) const;
+  // The same in two steps, for a caller that keeps the last bucket: the
+  // bucket of (x, y) (false when it is too far for one), and its items.
+  bool bucket(double x, double y, int64_t& bx, int64_t& by) const;
+  const std::vector<uint32_t>* items(int64_t bx, int64_t by) const;
+  const std::vector<uint32_t>* everywhere() const { return &everywhere_; }
 
  private:
   static uint64_t key(int64_t bx, int64_t by) {
