@@ -22,10 +22,6 @@ namespace zamborix::terrain_detail {
 
 namespace {
 
-// Raw SRTM tiles a reader keeps mapped at once (26 MB of address each, of
-// which only the pages sampled are ever read).
-constexpr size_t MOST_MAPPED_TILES = 64;
-
 // Pixels of one tile kept by a reader: a GDAL block or a window, in the
 // type `type`, `width` pixels a row.
 struct Unit {
@@ -82,7 +78,6 @@ class Reader final : public Terrain {
   ~Reader() override {
     for (TileState& t : tiles_) {
       if (t.dataset != nullptr) GDALClose(t.dataset);
-      if (t.map != nullptr) ::munmap(const_cast<unsigned char*>(t.map), t.map_bytes);
     }
     for (GroupState& g : groups_) {
       if (g.from_wgs84 != nullptr) OCTDestroyCoordinateTransformation(g.from_wgs84);
@@ -132,8 +127,7 @@ class Reader final : public Terrain {
   struct TileState {
     GDALDatasetH dataset = nullptr;
     uint64_t last_use = 0;
-    const unsigned char* map = nullptr;  // HGT: the file's bytes
-    size_t map_bytes = 0;
+    const unsigned char* map = nullptr;  // HGT: the file's bytes, mapped for the run
     bool used = false;
     bool warned = false;
   };
@@ -484,11 +478,22 @@ class Reader final : public Terrain {
     return {};
   }
 
-  // Maps a raw SRTM tile once GDAL has said it is the tile its name and
-  // size promised: the SRTMHGT driver, its grid, Int16 pixels.
+  // A raw SRTM tile's bytes, mapped once for the run when the first reader
+  // needs them and GDAL has said it is the tile its name and size
+  // promised: the SRTMHGT driver, its grid, Int16 pixels. A failure is
+  // this call's answer; the next call tries again.
   Status map_hgt(uint32_t t) {
     const Tile& tile = files_->tiles[t];
-    TileState& state = tiles_[t];
+    SharedMap& shared = files_->maps[t];
+    const std::lock_guard<std::mutex> hold(shared.lock);
+    if (shared.bytes == nullptr) {
+      if (Status s = map_checked(tile, shared); !s) return s;
+    }
+    tiles_[t].map = shared.bytes;
+    return {};
+  }
+
+  static Status map_checked(const Tile& tile, SharedMap& shared) {
     {
       const QuietGdal quiet;
       GDALDatasetH dataset = GDALOpenEx(tile.gdal_path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY,
@@ -515,17 +520,6 @@ class Reader final : public Terrain {
                              ": GDAL does not read it as the SRTM tile its name and size say");
       }
     }
-    size_t mapped = 0;
-    TileState* oldest = nullptr;
-    for (TileState& s : tiles_) {
-      if (s.map == nullptr) continue;
-      ++mapped;
-      if (oldest == nullptr || s.last_use < oldest->last_use) oldest = &s;
-    }
-    if (mapped >= MOST_MAPPED_TILES && oldest != nullptr) {
-      ::munmap(const_cast<unsigned char*>(oldest->map), oldest->map_bytes);
-      oldest->map = nullptr;
-    }
     const size_t bytes = 2 * static_cast<size_t>(tile.width) * static_cast<size_t>(tile.height);
     const int fd = ::open(tile.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -546,9 +540,8 @@ class Reader final : public Terrain {
     // The kernel reads only the pages sampled, not the 128 KB around each:
     // a station needs about 40 % of each row it crosses.
     ::madvise(map, bytes, MADV_RANDOM);
-    state.map = static_cast<const unsigned char*>(map);
-    state.map_bytes = bytes;
-    state.last_use = ++clock_;
+    shared.bytes = static_cast<const unsigned char*>(map);
+    shared.size = bytes;
     return {};
   }
 

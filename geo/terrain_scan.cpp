@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <gdal.h>
 #include <ogr_srs_api.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,6 +68,12 @@ std::string gdal_reason() {
 }
 
 std::string file_label(const std::string& path) { return "terrain file \"" + path + "\""; }
+
+ScannedFiles::~ScannedFiles() {
+  for (size_t t = 0; maps != nullptr && t < tiles.size(); ++t) {
+    if (maps[t].bytes != nullptr) ::munmap(const_cast<unsigned char*>(maps[t].bytes), maps[t].size);
+  }
+}
 
 void BucketIndex::add(uint32_t item, double x0, double y0, double x1, double y1) {
   // More buckets than this for one item: it is looked at everywhere.
@@ -898,6 +905,7 @@ Result<std::shared_ptr<const TerrainFiles>> scan_terrain_files(
     }
   }
   if (Status s = build_groups(*files); !s) return s.error();
+  files->maps = std::make_unique<SharedMap[]>(files->tiles.size());
   return std::shared_ptr<const TerrainFiles>(
       std::make_shared<ScannedTerrainFiles>(std::move(files)));
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -102,12 +103,27 @@ struct Group {
   BucketIndex index;                 // tiles by reference pixel, one pixel around each
 };
 
+// A raw SRTM tile's mapped bytes, shared by every reader of a run: one
+// mapping, so a page one worker has touched is there for all. Made when a
+// reader first needs the tile (under its own lock, taken once per tile
+// and reader, never per sample), unmapped with the scan.
+struct SharedMap {
+  std::mutex lock;
+  const unsigned char* bytes = nullptr;
+  size_t size = 0;
+};
+
 struct ScannedFiles {
+  ScannedFiles() = default;
+  ScannedFiles(const ScannedFiles&) = delete;
+  ScannedFiles& operator=(const ScannedFiles&) = delete;
+  ~ScannedFiles();
   std::vector<std::string> paths;
   std::vector<Tile> tiles;
   std::vector<Group> groups;
   BucketIndex groups_by_position;  // groups by WGS84 longitude and latitude
   TerrainFilesOptions options;
+  std::unique_ptr<SharedMap[]> maps;  // one a tile
 };
 
 // The reader of terrain_reader.cpp over files scanned by terrain_scan.cpp.
