@@ -4,6 +4,7 @@
 // later computation finite, the mosaics and their indexes.
 #include <cpl_conv.h>
 #include <cpl_error.h>
+#include <cpl_minixml.h>
 #include <cpl_string.h>
 #include <cpl_vsi.h>
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <limits>
 #include <mutex>
@@ -393,11 +395,64 @@ struct Probe {
   std::vector<std::string> parts;  // the other files GDAL reads with it
 };
 
+// The elements SourceFilename under a VRT's XML, in document order.
+void source_names(const CPLXMLNode* node, std::vector<const CPLXMLNode*>& out) {
+  for (; node != nullptr; node = node->psNext) {
+    if (node->eType != CXT_Element) continue;
+    if (std::strcmp(node->pszValue, "SourceFilename") == 0) out.push_back(node);
+    source_names(node->psChild, out);
+  }
+}
+
+// A VRT names the files GDAL reads for its pixels, and GDAL opens them as
+// plain files: each must pass a terrain file's checks, or a VRT whose
+// source is a FIFO would block the scan for ever. "" when all do (or the
+// file is no VRT: GDAL then says what it is).
+std::string vrt_sources_problem(const std::string& path, int depth) {
+  char head[512] = {};
+  {
+    std::ifstream in(path, std::ios::binary);
+    in.read(head, sizeof head - 1);
+  }
+  if (std::strstr(head, "<VRTDataset") == nullptr) return "";
+  if (depth > 8) return "VRTs nested more than 8 deep";
+  CPLXMLNode* root = CPLParseXMLFile(path.c_str());
+  if (root == nullptr) return "";
+  std::vector<const CPLXMLNode*> sources;
+  source_names(root, sources);
+  std::string problem;
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  for (const CPLXMLNode* source : sources) {
+    const std::string name = CPLGetXMLValue(source, nullptr, "");
+    if (name.empty() || name.rfind("/vsi", 0) == 0) continue;  // GDAL's own virtual files
+    const bool relative = std::strcmp(CPLGetXMLValue(source, "relativeToVRT", "0"), "1") == 0;
+    const std::string resolved = relative && !folder.empty() ? folder + "/" + name : name;
+    const FileCheck check = check_file(resolved);
+    if (check.directory) {
+      problem = "its source \"" + resolved + "\": a folder, not a raster file";
+    } else if (!check.problem.empty()) {
+      problem = "its source \"" + resolved + "\": " + check.problem;
+    } else {
+      problem = vrt_sources_problem(resolved, depth + 1);
+    }
+    if (!problem.empty()) break;
+  }
+  CPLDestroyXMLNode(root);
+  return problem;
+}
+
 Probe probe(const std::string& path, const std::string& gdal_path, double whole_block_bytes) {
   Probe p;
   Tile& tile = p.tile;
   tile.path = path;
   tile.gdal_path = gdal_path;
+  if (gdal_path == path) {
+    p.problem = vrt_sources_problem(path, 0);
+    if (!p.problem.empty()) {
+      p.verdict = Verdict::FAULTY;
+      return p;
+    }
+  }
   CPLErrorReset();
   GDALDatasetH dataset = GDALOpenEx(gdal_path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY,
                                     nullptr, nullptr, nullptr);

@@ -360,6 +360,25 @@ TEST(TerrainFiles, HostileFilesAndFoldersGiveTheTrueReason) {
   add("a copy with an origin latitude of 1e30", far_copy,
       named(far_copy + "/copy.tif",
             "its georeferencing puts its pixels outside the earth (a corner at 7, 1e+30)"));
+  {
+    // A VRT whose source is a FIFO: GDAL would open it and wait for ever.
+    std::filesystem::create_directory(tmp.file("vrt"));
+    GDALDatasetH src = GDALOpen(good.c_str(), GA_ReadOnly);
+    GDALClose(GDALCreateCopy(GDALGetDriverByName("VRT"), tmp.file("vrt/mosaic.vrt").c_str(), src,
+                             FALSE, nullptr, nullptr, nullptr));
+    GDALClose(src);
+    std::ifstream in(tmp.file("vrt/mosaic.vrt"));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string from = "<SourceFilename relativeToVRT=\"0\">" + good;
+    ASSERT_NE(text.find(from), std::string::npos) << text;
+    text.replace(text.find(from), from.size(),
+                 "<SourceFilename relativeToVRT=\"1\">pipe.tif");
+    std::ofstream(tmp.file("vrt/mosaic.vrt")) << text;
+    ASSERT_EQ(mkfifo(tmp.file("vrt/pipe.tif").c_str(), 0600), 0);
+  }
+  add("a VRT whose source is a FIFO", tmp.file("vrt/mosaic.vrt"),
+      named(tmp.file("vrt/mosaic.vrt"),
+            "its source \"" + tmp.file("vrt/pipe.tif") + "\": a FIFO, not a regular file or a folder"));
   if (!root) {  // root reads any file: there is no unreadable file to make
     const std::string locked = folder_with("locked", [](const std::string& dir) {
       std::ofstream(dir + "/data") << "x";
