@@ -25,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -913,11 +914,11 @@ Result<std::shared_ptr<const TerrainFiles>> scan_terrain_files(
 
   // The files that another raster reads as its own part (a VRT's tiles, a
   // raster's side files) are not terrain of their own.
-  std::set<std::string> parts;
-  for (const Candidate& c : candidates) {
-    for (const std::string& part : c.probe.parts) {
+  std::map<std::string, size_t> parts;  // a part, the candidate it belongs to
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    for (const std::string& part : candidates[i].probe.parts) {
       std::error_code ec;
-      parts.insert(std::filesystem::weakly_canonical(part, ec).string());
+      parts.emplace(std::filesystem::weakly_canonical(part, ec).string(), i);
     }
   }
   auto files = std::make_shared<ScannedFiles>();
@@ -928,7 +929,8 @@ Result<std::shared_ptr<const TerrainFiles>> scan_terrain_files(
     Candidate& c = candidates[i];
     if (!parts.empty() && !c.given) {
       std::error_code ec;
-      if (parts.count(std::filesystem::weakly_canonical(c.path, ec).string()) != 0) continue;
+      const auto owner = parts.find(std::filesystem::weakly_canonical(c.path, ec).string());
+      if (owner != parts.end() && owner->second != i) continue;
     }
     if (!c.srtm) {
       const Verdict v = c.probe.verdict;

@@ -226,6 +226,18 @@ TEST(TerrainFiles, AFolderIsItsRastersAndPassesOverWhatIsNotTerrain) {
   EXPECT_EQ(terrain->used_sources().size(), 0u);
   EXPECT_EQ(elevation(*terrain, 45.5, 7.5), 200.0);
   EXPECT_EQ(terrain->used_sources(), std::vector<std::string>{folder.file("tile1.tif")});
+
+  // A VRT over the folder's tiles: the tiles are its parts, read through it.
+  GDALDatasetH tile1 = GDALOpen(folder.file("tile1.tif").c_str(), GA_ReadOnly);
+  GDALClose(GDALCreateCopy(GDALGetDriverByName("VRT"), folder.file("mosaic.vrt").c_str(), tile1,
+                           FALSE, nullptr, nullptr, nullptr));
+  GDALClose(tile1);
+  Result<std::shared_ptr<const TerrainFiles>> with_vrt = scan_terrain_files({folder.path()});
+  ASSERT_TRUE(with_vrt) << with_vrt.error().message;
+  EXPECT_EQ((*with_vrt)->paths(), (std::vector<std::string>{folder.file("mosaic.vrt"),
+                                                            folder.file("tile0.tif"),
+                                                            folder.file("tile2.tif")}));
+  EXPECT_EQ(elevation(*(*with_vrt)->reader(), 45.5, 7.5), 200.0);
 }
 
 // A GeoTIFF whose geotransform is `gt`, written through a VRT copy of a
