@@ -57,20 +57,22 @@ using zamborix::bench::SRTM1_SIDE;
 
 const zamborix::GeoPoint SITE{45.5, 7.5};
 
-std::string make_root() {
-  char pattern[] = "/tmp/zamborix-geo-bench-XXXXXX";
-  return mkdtemp(pattern);
-}
-const std::string& root() {
-  static const std::string r = make_root();
-  return r;
-}
-struct Cleanup {
-  ~Cleanup() {
-    std::error_code ec;
-    std::filesystem::remove_all(root(), ec);
+// The benchmark's folder, removed with everything in it at exit.
+struct Root {
+  std::string path;
+  Root() {
+    char pattern[] = "/tmp/zamborix-geo-bench-XXXXXX";
+    path = mkdtemp(pattern);
   }
-} cleanup;
+  ~Root() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+const std::string& root() {
+  static const Root r;
+  return r.path;
+}
 
 int ramp(int r, int c) { return 200 + (c + r) % 800; }
 

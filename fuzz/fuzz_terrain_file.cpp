@@ -43,6 +43,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char pattern[] = "/tmp/zamborix-fuzz-terrain-XXXXXX";
   if (mkdtemp(pattern) == nullptr) std::abort();
   g_folder = pattern;
+  // The folder goes when the fuzzer ends (libFuzzer leaves by exit()).
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(g_folder, ec);
+  });
   return 0;
 }
 
