@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "cli/coverage_svg.h"
 #include "cli/site_options.h"
@@ -291,12 +292,15 @@ CommandEnd run_station(const CoverageStation& station, const TerrainFiles& files
   Result<StationCoverage> computed = compute_coverage(*terrain, station);
   if (!computed) return failure(computed.error());
   const StationCoverage& coverage = *computed;
+  // The terrain's warnings (pixels taken as no data) go beside the answer.
+  std::string notes;
+  for (const std::string& warning : coverage.warnings) notes += error_line(warning);
   if (output.empty()) {
     out.write(radial_output(coverage, context.format, false, true));
     out.flush();
     // A radial beyond the curves has no vertex: the contour is no answer.
     return checked({coverage.whole() ? EXIT_ANSWERED : EXIT_FAILED,
-                    coverage.whole() ? "" : error_line(coverage.why_not_whole())},
+                    notes + (coverage.whole() ? "" : error_line(coverage.why_not_whole()))},
                    out);
   }
   if (!coverage.whole()) return failure(Error::failed(coverage.why_not_whole()));
@@ -323,7 +327,7 @@ CommandEnd run_station(const CoverageStation& station, const TerrainFiles& files
   }
   out.write(summary_output(output, context.format, 1, 0, static_cast<int>(coverage.radials.size())));
   out.flush();
-  return checked({EXIT_ANSWERED, ""}, out);
+  return checked({EXIT_ANSWERED, notes}, out);
 }
 
 // ---------------------------------------------------------------- a list
@@ -368,6 +372,13 @@ CommandEnd run_list(const Arguments& a, const CoverageStation& defaults,
     return line;
   };
   std::string err;
+  // Each of the terrain's warnings told once for the list.
+  std::set<std::string> warned;
+  const auto warn = [&](const std::vector<std::string>& warnings) {
+    for (const std::string& w : warnings) {
+      if (warned.insert(w).second) err += tell(error_line(w));
+    }
+  };
   const StationListRun run{
       .next_line = [&](std::string& line, bool& too_long) -> Result<bool> {
         const LineSource::Read read = list->read_line(line, STATION_LINE_MOST_BYTES, too_long);
@@ -388,6 +399,7 @@ CommandEnd run_list(const Arguments& a, const CoverageStation& defaults,
               not_whole = Error::failed(r.coverage->why_not_whole());
               why = &*not_whole;
             }
+            if (r.coverage) warn(r.coverage->warnings);
             if (why != nullptr) {
               ++failed_rows;
               err += tell(error_line("line " + std::to_string(r.row.line) + " (" +

@@ -6,7 +6,7 @@
 #   BUILD_DIR            where the clang build goes (created if needed)
 #   SECONDS_PER_TARGET   wall-clock seconds each target runs (default 30)
 #   WORKERS_PER_TARGET   parallel fuzzing processes per target (default 1)
-#   TARGET...            the targets to run (default: all five)
+#   TARGET...            the targets to run (default: all six)
 # The targets run one after the other; a target with a dictionary
 # fuzz/<name>.dict (name without the fuzz_ prefix) gets it. Findings (crash-*, timeout-*, leak-*,
 # oom-*) and each target's log are left in BUILD_DIR/fuzz-runs/<target>/;
@@ -25,7 +25,7 @@ shift $(( $# < 3 ? $# : 3 ))
 
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAMBORIX_FUZZ=ON -DZAMBORIX_BENCHMARKS=OFF >/dev/null
-targets=(fuzz_f_input fuzz_renderers fuzz_numeric_entry fuzz_program fuzz_command_line fuzz_station_list)
+targets=(fuzz_f_input fuzz_renderers fuzz_numeric_entry fuzz_program fuzz_command_line fuzz_station_list fuzz_terrain_file)
 if [[ $# -gt 0 ]]; then targets=("$@"); fi
 cmake --build "$build_dir" --target "${targets[@]}"
 

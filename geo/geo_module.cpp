@@ -57,8 +57,8 @@ const GeoModule& geo_module() {
 // The forwarders of geo/'s functions that the module carries out.
 
 Result<std::shared_ptr<const TerrainFiles>> scan_terrain_files(
-    const std::vector<std::string>& paths, const TerrainReading& reading) {
-  return geo_module().scan_terrain_files(paths, reading);
+    const std::vector<std::string>& paths, const TerrainFilesOptions& options) {
+  return geo_module().scan_terrain_files(paths, options);
 }
 
 GeoPoint geodesic_direct(const GeoPoint& from, double azimuth_deg, double distance_m) {

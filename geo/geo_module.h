@@ -27,7 +27,7 @@ class GeoModule {
  public:
   virtual ~GeoModule() = default;
   virtual Result<std::shared_ptr<const TerrainFiles>> scan_terrain_files(
-      const std::vector<std::string>& paths, const TerrainReading& reading) const = 0;
+      const std::vector<std::string>& paths, const TerrainFilesOptions& options) const = 0;
   // `line` is a GeodesicLine's storage of STORAGE_BYTES.
   virtual void geodesic_line(unsigned char* line, const GeoPoint& from,
                              double azimuth_deg) const = 0;

@@ -4,7 +4,7 @@
 #include "geo/geo_module.h"
 #include "geo/ogr_polygon_files.h"
 #include "geo/proj_geodesic.h"
-#include "geo/raster_terrain.h"
+#include "geo/terrain_scan.h"
 
 namespace zamborix {
 
@@ -13,8 +13,8 @@ namespace {
 class GdalProjModule final : public GeoModule {
  public:
   Result<std::shared_ptr<const TerrainFiles>> scan_terrain_files(
-      const std::vector<std::string>& paths, const TerrainReading& reading) const override {
-    return scan_raster_terrain_files(paths, reading.cache_bytes);
+      const std::vector<std::string>& paths, const TerrainFilesOptions& options) const override {
+    return scan_raster_terrain_files(paths, options);
   }
   void geodesic_line(unsigned char* line, const GeoPoint& from,
                      double azimuth_deg) const override {

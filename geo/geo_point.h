@@ -1,5 +1,5 @@
 // A point of the earth: WGS84 latitude and longitude, degrees, north and
-// east positive.
+// east positive. Shared by the geodesics and the terrain.
 #pragma once
 
 namespace zamborix {

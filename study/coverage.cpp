@@ -34,14 +34,10 @@ std::string azimuth_text(double azimuth_deg) {
 
 }  // namespace
 
-Result<std::optional<CoverageRadial>> coverage_radial(Terrain& terrain,
-                                                      const CoverageStation& station,
-                                                      double rcamsl_m, double azimuth_deg) {
-  const Result<RadialTerrain> read =
-      radial_terrain(terrain, station.site, azimuth_deg, rcamsl_m, station.sampling);
-  if (!read) return read.error();
-  const RadialTerrain& ground = *read;
-  if (!ground.haat_m) return std::optional<CoverageRadial>();
+std::optional<CoverageRadial> coverage_radial(const CoverageStation& station,
+                                              const RadialTerrain& ground) {
+  if (!ground.haat_m) return std::nullopt;
+  const double azimuth_deg = ground.azimuth_deg;
   CoverageRadial radial;
   radial.azimuth_deg = azimuth_deg;
   radial.haat_m = *ground.haat_m;
@@ -75,15 +71,20 @@ Result<std::optional<CoverageRadial>> coverage_radial(Terrain& terrain,
     radial.vertex = geodesic_direct(
         station.site, azimuth_deg, static_cast<double>(radial.contour.result.distance_km) * 1000.0);
   }
-  return std::optional<CoverageRadial>(std::move(radial));
+  return radial;
 }
 
 Result<StationCoverage> compute_coverage(Terrain& terrain, const CoverageStation& station) {
+  // Missing terrain says whether implausible pixels were taken out.
+  const auto missing = [&](std::string why) {
+    for (const std::string& w : terrain.warnings()) why += "; " + w;
+    return Error::failed(std::move(why));
+  };
   StationCoverage coverage;
   coverage.station = station;
   const Result<std::optional<double>> ground = terrain.elevation_m(station.site);
   if (!ground) return ground.error();
-  if (!*ground) return Error::failed("no terrain under the site");
+  if (!*ground) return missing("no terrain under the site");
   coverage.ground_m = **ground;
   const bool agl = station.height.reference == AntennaHeight::Reference::AGL;
   coverage.rcamsl_m = agl ? coverage.ground_m + station.height.metres : station.height.metres;
@@ -95,22 +96,24 @@ Result<StationCoverage> compute_coverage(Terrain& terrain, const CoverageStation
                         " m): an antenna under the ground; allowed: a centre of radiation at or "
                         "above the ground");
   }
-  coverage.radials.reserve(static_cast<size_t>(station.radials));
-  for (int i = 0; i < station.radials; ++i) {
-    const double azimuth = 360.0 * i / station.radials;
-    Result<std::optional<CoverageRadial>> radial =
-        coverage_radial(terrain, station, coverage.rcamsl_m, azimuth);
-    if (!radial) return radial.error();
-    if (!*radial) {
-      return Error::failed("no terrain along the radial at " + azimuth_text(azimuth) +
-                           " degrees (3 to 16 km)");
+  // Every radial's terrain in one go: its points are read along the rows.
+  Result<std::vector<RadialTerrain>> grounds =
+      site_radials(terrain, station.site, station.radials, coverage.rcamsl_m, station.sampling);
+  if (!grounds) return grounds.error();
+  coverage.radials.reserve(grounds->size());
+  for (const RadialTerrain& g : *grounds) {
+    std::optional<CoverageRadial> radial = coverage_radial(station, g);
+    if (!radial) {
+      return missing("no terrain along the radial at " + azimuth_text(g.azimuth_deg) +
+                     " degrees (3 to 16 km)");
     }
-    const std::string fatal = fatal_report(Answer{(*radial)->contour});
+    const std::string fatal = fatal_report(Answer{radial->contour});
     if (!fatal.empty()) {
-      return Error::failed("radial at " + azimuth_text(azimuth) + " degrees: " + fatal);
+      return Error::failed("radial at " + azimuth_text(g.azimuth_deg) + " degrees: " + fatal);
     }
-    coverage.radials.push_back(std::move(**radial));
+    coverage.radials.push_back(std::move(*radial));
   }
+  coverage.warnings = terrain.warnings();
   return coverage;
 }
 

@@ -67,6 +67,7 @@ struct StationCoverage {
   double rcamsl_m = 0.0;
   double rcagl_m = 0.0;
   std::vector<CoverageRadial> radials;
+  std::vector<std::string> warnings;  // the terrain's, one line each
   bool estimate() const;  // any radial's answer is an estimate
   // Every radial has a vertex, so the contour is a polygon.
   bool whole() const;
@@ -75,18 +76,20 @@ struct StationCoverage {
   std::string why_not_whole() const;
 };
 
-// The radial of a site's antenna at rcamsl_m: its HAAT, ERP, contour and
-// vertex. Nothing when the radial has no terrain at all; an Error when the
-// terrain could not be read.
-Result<std::optional<CoverageRadial>> coverage_radial(Terrain& terrain,
-                                                      const CoverageStation& station,
-                                                      double rcamsl_m, double azimuth_deg);
+// The radial of a station from its terrain (radial_terrain or
+// site_radials): its HAAT, ERP, contour and vertex. Nothing when the radial
+// has no terrain at all.
+std::optional<CoverageRadial> coverage_radial(const CoverageStation& station,
+                                              const RadialTerrain& ground);
 
-// Every radial of the station. An Error when the terrain cannot be read,
-// the site has no ground under it, the antenna lies below the ground (a
-// USAGE Error), a radial has no terrain, or a radial's answer is a fatal
-// report. A radial whose contour runs beyond the curves is kept, without a
-// vertex (see StationCoverage::whole).
+// Every radial of the station, its terrain read in one go (along the rows
+// of the files). An Error when the terrain cannot be read, the site has no
+// ground under it, the antenna lies below the ground (a USAGE Error), a
+// radial has no terrain, or a radial's answer is a fatal report; an Error
+// for missing terrain names the terrain's warnings too. A radial whose
+// contour runs beyond the curves is kept, without a vertex (see
+// StationCoverage::whole). `warnings` are the terrain's (pixels taken as no
+// data for being implausible).
 Result<StationCoverage> compute_coverage(Terrain& terrain, const CoverageStation& station);
 
 // The attributes of a station's polygon in a GIS file (names of at most

@@ -9,14 +9,16 @@
 // counts a point without data as sea level instead); its HAAT is RCAMSL
 // minus that average. The site's HAAT is the mean of the HAATs of the
 // radials that have one.
+//
+// A terrain that cannot be read gives an Error, never a HAAT: no answer is
+// given from part of the ground.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "geo/geo_point.h"
-#include "geo/status.h"
+#include "geo/geodesic.h"
 #include "geo/terrain.h"
 
 namespace zamborix {
@@ -38,10 +40,18 @@ struct RadialTerrain {
   std::optional<double> haat_m;
 };
 
-// One radial at azimuth_deg from the site, for an antenna at rcamsl_m; an
-// Error when the terrain could not be read.
+// One radial at azimuth_deg from the site, for an antenna at rcamsl_m.
 Result<RadialTerrain> radial_terrain(Terrain& terrain, const GeoPoint& site, double azimuth_deg,
                                      double rcamsl_m, const RadialSampling& sampling);
+
+// Radials 0 to radial_count - 1 of the site, each with the very values
+// radial_terrain gives it, but their points sampled together in order of
+// latitude, north to south: along the rows of the files, so that each
+// block a station needs is read and decoded once, whatever the layout of
+// the files and the bound of the reader's cache.
+Result<std::vector<RadialTerrain>> site_radials(Terrain& terrain, const GeoPoint& site,
+                                                int radial_count, double rcamsl_m,
+                                                const RadialSampling& sampling);
 
 struct SiteHaat {
   GeoPoint site;
@@ -62,7 +72,6 @@ struct AntennaHeight {
 
 // Every radial of the site. Without ground under the site an AGL height
 // gives no RCAMSL: the radials are then left empty and haat_m is nothing.
-// An Error when the terrain could not be read.
 Result<SiteHaat> site_haat(Terrain& terrain, const GeoPoint& site, const AntennaHeight& height,
                            int radial_count, const RadialSampling& sampling);
 

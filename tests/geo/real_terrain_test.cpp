@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "geo/terrain_files.h"
-#include "tests/geo/test_rasters.h"
 #include "study/site_haat.h"
 
 namespace zamborix {
@@ -40,12 +39,15 @@ const RealSite SITES[] = {
 
 TEST(RealTerrain, LuxembourgSitesAgreeWithAnIndependentComputation) {
   ASSERT_NE(g_elev_tif, nullptr) << "no path of elev.tif given";
-  const OpenedTerrain opened = open_raster_terrain({g_elev_tif});
-  ASSERT_EQ(opened.error, "");
+  const Result<std::shared_ptr<const TerrainFiles>> files = scan_terrain_files({g_elev_tif});
+  ASSERT_TRUE(files) << files.error().message;
+  const std::unique_ptr<Terrain> terrain = (*files)->reader();
   for (const RealSite& s : SITES) {
     SCOPED_TRACE(s.name);
-    const SiteHaat haat = *site_haat(*opened.terrain, s.site, {AntennaHeight::Reference::AMSL, s.rcamsl_m},
-                                    8, RadialSampling{});
+    const Result<SiteHaat> computed = site_haat(
+        *terrain, s.site, {AntennaHeight::Reference::AMSL, s.rcamsl_m}, 8, RadialSampling{});
+    ASSERT_TRUE(computed) << computed.error().message;
+    const SiteHaat& haat = *computed;
     ASSERT_TRUE(haat.ground_m);
     EXPECT_NEAR(*haat.ground_m, s.ground_m, 1e-6);
     ASSERT_EQ(haat.radials.size(), 8u);
@@ -58,7 +60,7 @@ TEST(RealTerrain, LuxembourgSitesAgreeWithAnIndependentComputation) {
     ASSERT_TRUE(haat.haat_m);
     EXPECT_NEAR(*haat.haat_m, s.haat_m, 1e-6);
   }
-  EXPECT_EQ(opened.terrain->read_error(), "");
+  EXPECT_TRUE(terrain->warnings().empty());
 }
 
 }  // namespace

@@ -55,6 +55,57 @@ void write_geotiff(const std::string& path, const Grid& grid, int epsg, const Pi
   GDALClose(ds);
 }
 
+void write_raster(const std::string& path, const Grid& grid, const PixelValue& value,
+                  const RasterSpec& spec) {
+  GDALAllRegister();
+  GDALDriverH driver = GDALGetDriverByName(spec.driver);
+  std::vector<char*> options;
+  for (const std::string& o : spec.options) options.push_back(const_cast<char*>(o.c_str()));
+  options.push_back(nullptr);
+  const auto type = static_cast<GDALDataType>(spec.type);
+  GDALDatasetH ds = GDALCreate(driver, path.c_str(), grid.width, grid.height, 1, type, options.data());
+  if (ds == nullptr) throw std::runtime_error("cannot create " + path);
+  double gt[6] = {grid.west, grid.pixel_x, 0.0, grid.north, 0.0, -grid.pixel_y};
+  GDALSetGeoTransform(ds, gt);
+  OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
+  OSRImportFromEPSG(srs, spec.epsg);
+  char* wkt = nullptr;
+  OSRExportToWkt(srs, &wkt);
+  GDALSetProjection(ds, wkt);
+  CPLFree(wkt);
+  OSRDestroySpatialReference(srs);
+  GDALRasterBandH band = GDALGetRasterBand(ds, 1);
+  if (spec.nodata) GDALSetRasterNoDataValue(band, *spec.nodata);
+  std::vector<double> row(static_cast<size_t>(grid.width));
+  for (int r = 0; r < grid.height; ++r) {
+    bool any = false;
+    for (int c = 0; c < grid.width; ++c) {
+      const std::optional<double> v = value(c, r);
+      any = any || v.has_value();
+      row[static_cast<size_t>(c)] = v.value_or(spec.nodata.value_or(0.0));
+    }
+    if (!any) continue;  // a sparse file leaves it unwritten
+    if (GDALRasterIO(band, GF_Write, 0, r, grid.width, 1, row.data(), grid.width, 1, GDT_Float64,
+                     0, 0) != CE_None) {
+      throw std::runtime_error("cannot write " + path);
+    }
+  }
+  GDALClose(ds);
+}
+
+std::unique_ptr<Terrain> open_terrain(const std::vector<std::string>& paths,
+                                      const TerrainFilesOptions& options) {
+  Result<std::shared_ptr<const TerrainFiles>> files = scan_terrain_files(paths, options);
+  if (!files) throw std::runtime_error(files.error().message);
+  return (*files)->reader();
+}
+
+std::optional<double> elevation(Terrain& terrain, double lat_deg, double lon_deg) {
+  Result<std::optional<double>> z = terrain.elevation_m({lat_deg, lon_deg});
+  if (!z) throw std::runtime_error(z.error().message);
+  return *z;
+}
+
 std::string write_hgt(const std::string& folder, int south, int west, const PixelValue& value) {
   char name[32];
   std::snprintf(name, sizeof name, "%c%02d%c%03d.hgt", south < 0 ? 'S' : 'N', std::abs(south),
@@ -120,28 +171,3 @@ double latitude_north_of(double lat_deg, double metres) {
 }
 
 }  // namespace zamborix::test
-
-namespace zamborix {
-
-TestTerrain::TestTerrain(std::shared_ptr<const TerrainFiles> files)
-    : files_(std::move(files)), reader_(files_->reader()) {}
-
-Result<std::optional<double>> TestTerrain::elevation_m(const GeoPoint& point) {
-  Result<std::optional<double>> z = reader_->elevation_m(point);
-  if (!z && read_error_.empty()) read_error_ = z.error().message;
-  return z;
-}
-
-std::optional<double> TestTerrain::elevation_m(double lat_deg, double lon_deg) {
-  Result<std::optional<double>> z = elevation_m(GeoPoint{lat_deg, lon_deg});
-  return z ? *z : std::nullopt;
-}
-
-OpenedTerrain open_raster_terrain(const std::vector<std::string>& paths, size_t cache_bytes) {
-  Result<std::shared_ptr<const TerrainFiles>> files =
-      scan_terrain_files(paths, TerrainReading{cache_bytes});
-  if (!files) return {nullptr, files.error().message};
-  return {std::make_unique<TestTerrain>(std::move(*files)), ""};
-}
-
-}  // namespace zamborix

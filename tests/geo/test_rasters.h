@@ -47,6 +47,28 @@ inline constexpr double NODATA = -32768.0;
 void write_geotiff(const std::string& path, const Grid& grid, int epsg, const PixelValue& value,
                    bool float32 = false);
 
+// A raster of any type GDAL writes (GDALDataType as an int), with GTiff
+// creation options ("TILED=YES", "COMPRESS=DEFLATE", ...) and a declared
+// nodata or none; a pixel without a value is written as `nodata`'s value,
+// or not at all with "SPARSE_OK=TRUE" when the whole row has none.
+struct RasterSpec {
+  int type = 3;  // GDT_Int16
+  std::vector<std::string> options;
+  std::optional<double> nodata = NODATA;
+  int epsg = 4326;
+  const char* driver = "GTiff";
+};
+void write_raster(const std::string& path, const Grid& grid, const PixelValue& value,
+                  const RasterSpec& spec);
+
+// The terrain files scanned and one reader over them; throws
+// std::runtime_error with the scan's message when they cannot be scanned.
+std::unique_ptr<Terrain> open_terrain(const std::vector<std::string>& paths,
+                                      const TerrainFilesOptions& options = {});
+// The elevation at a point; throws std::runtime_error with the Error's
+// message when a file cannot be read.
+std::optional<double> elevation(Terrain& terrain, double lat_deg, double lon_deg);
+
 // A raw SRTM tile of 1201x1201 big-endian 16-bit integers whose south-west
 // pixel centre is (south, west) whole degrees, as `folder`/NddEddd.hgt;
 // returns the path. Voids are -32768.
@@ -64,35 +86,3 @@ double meridian_arc_m(double lat_deg);
 double latitude_north_of(double lat_deg, double metres);
 
 }  // namespace zamborix::test
-
-namespace zamborix {
-
-// The terrain files of `paths` as the tests sample them: scanned, with one
-// reader, sampled by latitude and longitude.
-class TestTerrain : public Terrain {
- public:
-  TestTerrain(std::shared_ptr<const TerrainFiles> files);
-  Result<std::optional<double>> elevation_m(const GeoPoint& point) override;
-  std::vector<std::string> used_sources() const override { return reader_->used_sources(); }
-  std::vector<std::string> warnings() const override { return reader_->warnings(); }
-  // The elevation, nothing where there is none or a file could not be read
-  // (read_error() then says why).
-  std::optional<double> elevation_m(double lat_deg, double lon_deg);
-  std::vector<std::string> sources() const { return files_->paths(); }
-  std::string read_error() const { return read_error_; }
-  const TerrainFiles& files() const { return *files_; }
-
- private:
-  std::shared_ptr<const TerrainFiles> files_;
-  std::unique_ptr<Terrain> reader_;
-  std::string read_error_;
-};
-
-struct OpenedTerrain {
-  std::unique_ptr<TestTerrain> terrain;  // null on error
-  std::string error;
-};
-OpenedTerrain open_raster_terrain(const std::vector<std::string>& paths,
-                                  size_t cache_bytes = TerrainReading{}.cache_bytes);
-
-}  // namespace zamborix

@@ -77,11 +77,10 @@ TEST(SiteHaat, TheNorthAndSouthRadialsOfATiltedPlaneFollowTheMeridian) {
   const std::string path = folder.file("tilted.tif");
   test::write_geotiff(path, {6.5, NORTH_EDGE, 1 / PER_DEGREE, 1 / PER_DEGREE, 120, 720}, 4326,
                       [](int, int r) -> std::optional<double> { return 2.0 * r; });
-  OpenedTerrain opened = open_raster_terrain({path});
-  ASSERT_EQ(opened.error, "");
+  std::unique_ptr<Terrain> terrain = test::open_terrain({path});
   const GeoPoint site{45.7, 6.55};
   const SiteHaat h =
-      *site_haat(*opened.terrain, site, {AntennaHeight::Reference::AMSL, 1000.0}, 2, RadialSampling{});
+      *site_haat(*terrain, site, {AntennaHeight::Reference::AMSL, 1000.0}, 2, RadialSampling{});
   EXPECT_NEAR(*h.ground_m, plane_at(site.lat_deg), 1e-7);
   // The expected averages from the latitudes along the meridian, by the
   // meridian arc, not by the program's geodesics.
@@ -107,8 +106,7 @@ TEST(SiteHaat, ANodataHoleTakesThePointsThatReadItAndZeroCountsThemAsSeaLevel) {
     if (r == 20 && c >= 25 && c <= 35) return std::nullopt;
     return 200.0;
   });
-  OpenedTerrain opened = open_raster_terrain({path});
-  ASSERT_EQ(opened.error, "");
+  std::unique_ptr<Terrain> terrain = test::open_terrain({path});
   const GeoPoint site{45.72, 6.0};
   // A point reads row 20 when its row coordinate lies within one row of it.
   int expected_missing = 0;
@@ -124,7 +122,7 @@ TEST(SiteHaat, ANodataHoleTakesThePointsThatReadItAndZeroCountsThemAsSeaLevel) {
     RadialSampling sampling;
     sampling.nodata = rule;
     const SiteHaat h =
-        *site_haat(*opened.terrain, site, {AntennaHeight::Reference::AMSL, 260.0}, 4, sampling);
+        *site_haat(*terrain, site, {AntennaHeight::Reference::AMSL, 260.0}, 4, sampling);
     const RadialTerrain& north = h.radials[0];
     EXPECT_EQ(north.points_with_data, 131 - expected_missing);
     if (rule == NodataRule::SKIP) {
@@ -155,10 +153,9 @@ TEST(SiteHaat, ANodataWedgeLeavesItsRadialOutOfTheSiteHaat) {
     if (std::hypot(east, north) > 0.004 && azimuth > 20.0 && azimuth < 70.0) return std::nullopt;
     return 300.0;
   });
-  OpenedTerrain opened = open_raster_terrain({path});
-  ASSERT_EQ(opened.error, "");
+  std::unique_ptr<Terrain> terrain = test::open_terrain({path});
   const SiteHaat h =
-      *site_haat(*opened.terrain, site, {AntennaHeight::Reference::AGL, 75.0}, 8, RadialSampling{});
+      *site_haat(*terrain, site, {AntennaHeight::Reference::AGL, 75.0}, 8, RadialSampling{});
   EXPECT_EQ(h.ground_m, 300.0);
   EXPECT_EQ(h.radials[1].points_with_data, 0);
   EXPECT_FALSE(h.radials[1].average_terrain_m);
@@ -178,29 +175,37 @@ TEST(SiteHaat, AHeightAboveGroundWithoutGroundGivesNoHaat) {
   // Terrain from 8.05 degrees east: the site at 8.0 has none under it.
   test::write_geotiff(path, {8.05, 46.0, 0.01, 0.01, 30, 30}, 4326,
                       [](int, int) -> std::optional<double> { return 100.0; });
-  OpenedTerrain opened = open_raster_terrain({path});
+  std::unique_ptr<Terrain> terrain = test::open_terrain({path});
   const SiteHaat agl =
-      *site_haat(*opened.terrain, {45.85, 8.0}, {AntennaHeight::Reference::AGL, 50.0}, 8, {});
+      *site_haat(*terrain, {45.85, 8.0}, {AntennaHeight::Reference::AGL, 50.0}, 8, {});
   EXPECT_FALSE(agl.ground_m);
   EXPECT_FALSE(agl.haat_m);
   EXPECT_TRUE(agl.radials.empty());
   const SiteHaat amsl =
-      *site_haat(*opened.terrain, {45.85, 8.0}, {AntennaHeight::Reference::AMSL, 150.0}, 8, {});
+      *site_haat(*terrain, {45.85, 8.0}, {AntennaHeight::Reference::AMSL, 150.0}, 8, {});
   EXPECT_FALSE(amsl.rcagl_m);
   ASSERT_TRUE(amsl.haat_m);
   EXPECT_EQ(*amsl.haat_m, 50.0);  // the radials that reach the terrain
   EXPECT_LT(amsl.radials_with_data, 8);
 }
 
-TEST(SiteHaat, ThreadsWithATerrainEachGetTheAnswersOfOneThread) {
+// One scan shared by threads, each with a reader of its own: the answers of
+// one thread. And the radials sampled together, in latitude order, are
+// the radials sampled one by one, bit for bit.
+TEST(SiteHaat, ThreadsSharingOneScanGetTheAnswersOfOneThread) {
   TempFolder folder;
   const std::string path = folder.file("ramp.tif");
   test::write_geotiff(path, {6.0, 47.0, 1 / PER_DEGREE, 1 / PER_DEGREE, 900, 900}, 4326,
-                      [](int c, int r) -> std::optional<double> { return (c * 7 + r * 3) % 900; });
+                      [](int c, int r) -> std::optional<double> {
+                        if ((c * 5 + r) % 211 == 0) return std::nullopt;
+                        return (c * 7 + r * 3) % 900;
+                      });
+  const Result<std::shared_ptr<const TerrainFiles>> files = scan_terrain_files({path});
+  ASSERT_TRUE(files) << files.error().message;
   const auto haat_at = [&](int site) {
-    OpenedTerrain opened = open_raster_terrain({path});
+    std::unique_ptr<Terrain> terrain = (*files)->reader();
     const GeoPoint point{46.6 + 0.01 * site, 6.35 + 0.01 * site};
-    return *site_haat(*opened.terrain, point, {AntennaHeight::Reference::AGL, 80.0}, 36, {})->haat_m;
+    return *site_haat(*terrain, point, {AntennaHeight::Reference::AGL, 80.0}, 36, {})->haat_m;
   };
   constexpr int SITES = 6;
   double alone[SITES];
@@ -210,6 +215,22 @@ TEST(SiteHaat, ThreadsWithATerrainEachGetTheAnswersOfOneThread) {
   for (int s = 0; s < SITES; ++s) threads.emplace_back([&, s] { together[s] = haat_at(s); });
   for (std::thread& t : threads) t.join();
   for (int s = 0; s < SITES; ++s) EXPECT_EQ(together[s], alone[s]) << s;
+
+  std::unique_ptr<Terrain> terrain = (*files)->reader();
+  const GeoPoint site{46.62, 6.37};
+  const Result<std::vector<RadialTerrain>> together_radials =
+      site_radials(*terrain, site, 72, 900.0, {});
+  ASSERT_TRUE(together_radials);
+  for (int i = 0; i < 72; ++i) {
+    SCOPED_TRACE(i);
+    const Result<RadialTerrain> one = radial_terrain(*terrain, site, 5.0 * i, 900.0, {});
+    ASSERT_TRUE(one);
+    const RadialTerrain& r = (*together_radials)[static_cast<size_t>(i)];
+    EXPECT_EQ(r.azimuth_deg, one->azimuth_deg);
+    EXPECT_EQ(r.points_with_data, one->points_with_data);
+    EXPECT_EQ(r.average_terrain_m, one->average_terrain_m);
+    EXPECT_EQ(r.haat_m, one->haat_m);
+  }
 }
 
 }  // namespace
