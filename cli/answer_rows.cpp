@@ -1,6 +1,7 @@
 #include "cli/answer_rows.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "study/numbers.h"
@@ -238,6 +239,22 @@ void widen_table_text(TableTextLayout& layout, const ErpRequest& request) {
       layout.widths[c] = std::max(layout.widths[c], TABLE_COLUMNS[c].cell(a, whole).size());
     }
   }
+}
+
+void widen_table_text(TableTextLayout& layout, const StationClass& station_class,
+                      const std::vector<float>& haats_m) {
+  if (haats_m.empty()) return;
+  // Class and distance are the class's own; only the HAAT's width varies.
+  widen_table_text(layout, ErpRequest{&station_class, haats_m.front(),
+                                      station_class.class_distance_km, CONTOUR_FIELD});
+  size_t widest = 0;
+  for (const float h : haats_m) {
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, h, std::chars_format::fixed);
+    if (error == std::errc()) widest = std::max(widest, static_cast<size_t>(end - text));
+  }
+  // The HAAT column is the second; shortest_real writes the same text.
+  layout.widths[1] = std::max(layout.widths[1], widest);
 }
 
 void widen_table_text(TableTextLayout& layout, const Answer& answer) {

@@ -46,6 +46,10 @@ struct TableTextLayout {
 TableTextLayout table_text_layout();  // the titles' widths
 // The cells that the request alone gives (class, HAAT, distance).
 void widen_table_text(TableTextLayout& layout, const ErpRequest& request);
+// The same for every search of a class at its HAATs, without a text made
+// for each row: a million rows are laid out in milliseconds.
+void widen_table_text(TableTextLayout& layout, const StationClass& station_class,
+                      const std::vector<float>& haats_m);
 // Every cell of an ERP answer.
 void widen_table_text(TableTextLayout& layout, const Answer& answer);
 std::string table_text_titles(const TableTextLayout& layout);                     // line ended

@@ -123,10 +123,8 @@ TableTextLayout text_layout(const TableRequest& request, const ParallelRun& run,
   size_t row = 0;
   for (const TableRequest::ClassRows& c : request.classes) {
     first_rows.push_back(row);
-    for (size_t k = 0; k < c.haats_m.size(); ++k, ++row) {
-      widen_table_text(layout, ErpRequest{c.station_class, c.haats_m[k],
-                                          c.station_class->class_distance_km, CONTOUR_FIELD});
-    }
+    widen_table_text(layout, *c.station_class, c.haats_m);
+    row += c.haats_m.size();
   }
   const std::vector<Answer> firsts = ordered_parallel_map<Answer>(
       first_rows.size(), run,

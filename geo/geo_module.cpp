@@ -1,6 +1,11 @@
 #include "geo/geo_module.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,22 +14,48 @@ namespace zamborix {
 
 namespace {
 
+#ifdef ZAMBORIX_GEO_MODULE
+// Where the module is looked for, from the folder of the running program:
+// lib/zamborix beside its bin/ (installed; app/, bench/ and tools/ of the
+// build folder), or two folders up (the tests in the build folder). An
+// absolute path, so nothing outside the program's own tree is searched.
+constexpr const char* MODULE_FOLDERS[] = {"/../lib/zamborix/", "/../../lib/zamborix/"};
+
+std::string program_folder() {
+  char path[PATH_MAX];
+  if (realpath("/proc/self/exe", path) == nullptr) return "";
+  std::string folder = path;
+  return folder.substr(0, folder.rfind('/'));
+}
+#endif
+
 Result<const GeoModule*> load() {
 #ifdef ZAMBORIX_GEO_MODULE
-  // The program's run path names lib/zamborix beside its bin/, so the
-  // bare name finds the module installed with it (or built beside it).
-  void* handle = dlopen(GEO_MODULE_FILE, RTLD_NOW | RTLD_LOCAL);
+  const std::string folder = program_folder();
+  std::string file;
+  for (const char* below : MODULE_FOLDERS) {
+    const std::string candidate = folder + below + GEO_MODULE_FILE;
+    if (access(candidate.c_str(), F_OK) == 0) {
+      file = candidate;
+      break;
+    }
+  }
+  if (file.empty()) {
+    return Error::failed("the terrain module cannot be loaded (no " + folder +
+                         MODULE_FOLDERS[0] + GEO_MODULE_FILE +
+                         "); reinstall zamborix, or build it with terrain");
+  }
+  void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* why = dlerror();
     return Error::failed(std::string("the terrain module cannot be loaded (") +
-                         (why != nullptr ? why : GEO_MODULE_FILE) +
-                         "); reinstall zamborix, or build it with terrain");
+                         (why != nullptr ? why : file.c_str()) + "); reinstall zamborix");
   }
   using Entry = const GeoModule* (*)(int);
   auto entry = reinterpret_cast<Entry>(dlsym(handle, GEO_MODULE_ENTRY));
   const GeoModule* module = entry == nullptr ? nullptr : entry(GEO_MODULE_INTERFACE);
   if (module == nullptr) {
-    return Error::failed(std::string("the terrain module ") + GEO_MODULE_FILE +
+    return Error::failed("the terrain module " + file +
                          " is not the one this zamborix was built with; reinstall zamborix");
   }
   return module;

@@ -6,9 +6,10 @@
 //
 // The rest of the program calls geo/'s own functions (scan_terrain_files,
 // geodesic_direct, create_polygon_file_writer, ...), which forward here;
-// load_geo_module() must have succeeded first. The module is found in
-// lib/zamborix/ beside the program's bin/ (the build folder has the same
-// layout), through the program's run path, and is never unloaded.
+// load_geo_module() must have succeeded first. The module is found by its
+// path from the running program's own folder: lib/zamborix/ beside the
+// program's bin/ (the build folder has the same layout, its tests one
+// folder deeper); it is never unloaded.
 #pragma once
 
 #include <memory>
