@@ -23,6 +23,8 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
+#include <algorithm>
 
 #include "bench/bench_support.h"
 #include "cli/coverage_command.h"
@@ -110,6 +112,85 @@ void ThousandStations360Radials(benchmark::State& state) {
 }
 BENCHMARK(ThousandStations360Radials)
     ->Arg(1)
+    ->Arg(static_cast<int64_t>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// 100 one-arc-second tiles, N40-N49 E000-E009, and 10,000 stations in
+// the 8 x 8 inner degrees, sorted by tile (then by latitude), so that each
+// tile's rows are read by the stations near it and then left.
+struct NationalTiles {
+  std::string root;
+  std::string folder;
+  std::string list;
+  NationalTiles() {
+    char pattern[] = "/tmp/zamborix-national-bench-XXXXXX";
+    root = mkdtemp(pattern);
+    folder = root + "/tiles";
+    std::filesystem::create_directories(folder);
+    for (int south = 40; south < 50; ++south) {
+      for (int west = 0; west < 10; ++west) {
+        zamborix::bench::write_srtm1_tile(folder, south, west, [south, west](int r, int c) {
+          const double lat = south + 1.0 - r / 3600.0;
+          const double lon = west + c / 3600.0;
+          return static_cast<int>(600.0 + 400.0 * std::sin(lat * 11.0) * std::cos(lon * 13.0) +
+                                  120.0 * std::sin(lat * 71.0 + lon * 53.0));
+        });
+      }
+    }
+    struct Station {
+      int tile;
+      double lat;
+      double lon;
+    };
+    std::vector<Station> stations;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> lat(41.2, 48.8);
+    std::uniform_real_distribution<double> lon(1.2, 8.8);
+    for (int i = 0; i < NATIONAL_STATIONS; ++i) {
+      const double a = lat(random);
+      const double o = lon(random);
+      stations.push_back({static_cast<int>(a) * 100 + static_cast<int>(o), a, o});
+    }
+    std::sort(stations.begin(), stations.end(), [](const Station& x, const Station& y) {
+      return x.tile != y.tile ? x.tile < y.tile : x.lat > y.lat;
+    });
+    list = root + "/stations.csv";
+    std::ofstream out(list);
+    out << "id,lat,lon,rcagl_m,erp_kw,class\n";
+    const char* classes[] = {"A", "B1", "B", "C1"};
+    for (size_t i = 0; i < stations.size(); ++i) {
+      char line[128];
+      std::snprintf(line, sizeof line, "S%zu,%.5f,%.5f,%zu,%zu,%s\n", i, stations[i].lat,
+                    stations[i].lon, 30 + i % 200, 1 + i % 50, classes[i % 4]);
+      out << line;
+    }
+  }
+  ~NationalTiles() {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+  static constexpr int NATIONAL_STATIONS = 10000;
+};
+
+void NationalList360Radials(benchmark::State& state) {
+  static const NationalTiles t;
+  const std::string jobs = std::to_string(state.range(0));
+  const std::string output = t.root + "/coverage.gpkg";
+  for (auto _ : state) {
+    const zamborix::CommandOutcome o = zamborix::run_command(
+        {"coverage", "--stations", t.list, "--terrain", t.folder, "--output", output, "--jobs",
+         jobs},
+        [] { return std::string(); });
+    if (o.status != 0) state.SkipWithError(o.err.c_str());
+  }
+  state.counters["stations_per_s"] = benchmark::Counter(
+      NationalTiles::NATIONAL_STATIONS * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate);
+  state.counters["peak_rss_mb"] = zamborix::bench::peak_rss_mb();
+}
+BENCHMARK(NationalList360Radials)
     ->Arg(static_cast<int64_t>(std::max(1u, std::thread::hardware_concurrency())))
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
