@@ -165,18 +165,10 @@ std::vector<std::string> Arguments::texts(std::string_view name) const {
 
 namespace {
 
-struct Checked {
-  std::string typed;
-  double number = 0.0;
-  float real = 0.0f;
-  int32_t whole = 0;
-  const StationClass* station_class = nullptr;
-  std::vector<const StationClass*> classes;
-  std::vector<float> haats;
-};
 
-Result<Checked> check_value(const OptionSpec& option, const std::string& typed) {
-  Checked c;
+Result<ArgumentValue> check_value(const OptionSpec& option, const std::string& typed) {
+  ArgumentValue c;
+  c.option = &option;
   c.typed = typed;
   const auto reject = [&](const std::string& problem) {
     return value_error(option.name, typed, problem, allowed_values(option));
@@ -380,10 +372,9 @@ Result<Arguments> parse_arguments(const CommandSpec& command, std::span<const st
         if (positional == positionals.size()) {
           return command_error(command, quote(words[i]) + ": not expected");
         }
-        Result<Checked> c = check_value(*positionals[positional], words[i]);
+        Result<ArgumentValue> c = check_value(*positionals[positional++], words[i]);
         if (!c) return c.error();
-        arguments.values_.push_back({positionals[positional++], c->typed, c->number, c->real,
-                                     c->whole, c->station_class, c->classes, c->haats});
+        arguments.values_.push_back(std::move(*c));
       }
       break;
     }
@@ -417,17 +408,15 @@ Result<Arguments> parse_arguments(const CommandSpec& command, std::span<const st
                                             " and " + quote(value) + ")");
         }
       }
-      Result<Checked> c = check_value(*option, value);
+      Result<ArgumentValue> c = check_value(*option, value);
       if (!c) return c.error();
-      arguments.values_.push_back(
-          {option, c->typed, c->number, c->real, c->whole, c->station_class, c->classes, c->haats});
+      arguments.values_.push_back(std::move(*c));
       continue;
     }
     if (positional == positionals.size()) return command_error(command, quote(word) + ": not expected");
-    Result<Checked> c = check_value(*positionals[positional], word);
+    Result<ArgumentValue> c = check_value(*positionals[positional++], word);
     if (!c) return c.error();
-    arguments.values_.push_back({positionals[positional++], c->typed, c->number, c->real, c->whole,
-                                 c->station_class, c->classes, c->haats});
+    arguments.values_.push_back(std::move(*c));
   }
   for (size_t p = positional; p < positionals.size(); ++p) {
     if (positionals[p]->required) {

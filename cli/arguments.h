@@ -36,6 +36,19 @@ Error value_error(std::string_view argument, std::string_view value, const std::
 // The USAGE Error `COMMAND: PROBLEM; see zamborix COMMAND --help`.
 Error command_error(const CommandSpec& command, const std::string& problem);
 
+// One option's value as its kind reads it: the text as typed (a choice:
+// as listed) and, by kind, the number, the class, the classes or the HAATs.
+struct ArgumentValue {
+  const OptionSpec* option = nullptr;
+  std::string typed;
+  double number = 0.0;
+  float real = 0.0f;
+  int32_t whole = 0;
+  const StationClass* station_class = nullptr;
+  std::vector<const StationClass*> classes;
+  std::vector<float> haats;
+};
+
 // The words of one command, checked.
 class Arguments {
  public:
@@ -60,16 +73,7 @@ class Arguments {
  private:
   friend Result<Arguments> parse_arguments(const CommandSpec&, std::span<const std::string>,
                                            bool);
-  struct Value {
-    const OptionSpec* option = nullptr;
-    std::string typed;
-    double number = 0.0;
-    float real = 0.0f;
-    int32_t whole = 0;
-    const StationClass* station_class = nullptr;
-    std::vector<const StationClass*> classes;
-    std::vector<float> haats;
-  };
+  using Value = ArgumentValue;
   const Value* find(std::string_view name) const;
   const Value& value(std::string_view name) const;
 

@@ -54,26 +54,42 @@ std::string site_text_output(const SiteRequest& r, const SiteStudy& s) {
   return out;
 }
 
-std::string site_csv(const SiteRequest& r, const SiteStudy& s) {
+// The site's values, and those that end its answer, around the radials.
+Row site_head(const SiteRequest& r, const SiteStudy& s) {
   const SiteHaat& h = s.haat;
+  return {{"lat", TerrainNumber{r.site.lat_deg}},
+          {"lon", TerrainNumber{r.site.lon_deg}},
+          {"ground_m", metres(h.ground_m)},
+          {"rcamsl_m", TerrainNumber{h.rcamsl_m}},
+          {"rcagl_m", metres(h.rcagl_m)},
+          {"haat_m", TerrainNumber{*h.haat_m}},
+          {"radials_with_data", int32_t{h.radials_with_data}}};
+}
+
+Row site_tail(const SiteStudy& s) {
+  return {{"terrain", TextList{s.terrain_used}},
+          {"status", int32_t{site_status(s)}},
+          {"message", s.message}};
+}
+
+Row joined(Row first, const Row& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+std::string site_csv(const SiteRequest& r, const SiteStudy& s) {
   std::string out;
   std::vector<std::string> columns;
-  for (const RadialTerrain& radial : h.radials) {
-    const Row row{{"lat", TerrainNumber{r.site.lat_deg}},
-                  {"lon", TerrainNumber{r.site.lon_deg}},
-                  {"ground_m", metres(h.ground_m)},
-                  {"rcamsl_m", TerrainNumber{h.rcamsl_m}},
-                  {"rcagl_m", metres(h.rcagl_m)},
-                  {"haat_m", TerrainNumber{*h.haat_m}},
-                  {"radials_with_data", int32_t{h.radials_with_data}},
-                  {"azimuth_deg", TerrainNumber{radial.azimuth_deg}},
-                  {"average_terrain_m", metres(radial.average_terrain_m)},
-                  {"radial_haat_m", metres(radial.haat_m)},
-                  {"points", int32_t{radial.points}},
-                  {"points_with_data", int32_t{radial.points_with_data}},
-                  {"terrain", TextList{s.terrain_used}},
-                  {"status", int32_t{site_status(s)}},
-                  {"message", s.message}};
+  const Row head = site_head(r, s);
+  const Row tail = site_tail(s);
+  for (const RadialTerrain& radial : s.haat.radials) {
+    const Row row = joined(joined(head,
+                                  {{"azimuth_deg", TerrainNumber{radial.azimuth_deg}},
+                                   {"average_terrain_m", metres(radial.average_terrain_m)},
+                                   {"radial_haat_m", metres(radial.haat_m)},
+                                   {"points", int32_t{radial.points}},
+                                   {"points_with_data", int32_t{radial.points_with_data}}}),
+                           tail);
     if (columns.empty()) {
       columns = column_names(row);
       out += csv_header(columns) + "\n";
@@ -84,26 +100,16 @@ std::string site_csv(const SiteRequest& r, const SiteStudy& s) {
 }
 
 std::string site_json(const SiteRequest& r, const SiteStudy& s) {
-  const SiteHaat& h = s.haat;
   RowList radials;
-  for (const RadialTerrain& radial : h.radials) {
+  for (const RadialTerrain& radial : s.haat.radials) {
     radials.rows.push_back({{"azimuth_deg", TerrainNumber{radial.azimuth_deg}},
                             {"average_terrain_m", metres(radial.average_terrain_m)},
                             {"haat_m", metres(radial.haat_m)},
                             {"points", int32_t{radial.points}},
                             {"points_with_data", int32_t{radial.points_with_data}}});
   }
-  return json_answer({{"lat", TerrainNumber{r.site.lat_deg}},
-                      {"lon", TerrainNumber{r.site.lon_deg}},
-                      {"ground_m", metres(h.ground_m)},
-                      {"rcamsl_m", TerrainNumber{h.rcamsl_m}},
-                      {"rcagl_m", metres(h.rcagl_m)},
-                      {"haat_m", TerrainNumber{*h.haat_m}},
-                      {"radials_with_data", int32_t{h.radials_with_data}},
-                      {"radials", std::move(radials)},
-                      {"terrain", TextList{s.terrain_used}},
-                      {"status", int32_t{site_status(s)}},
-                      {"message", s.message}});
+  return json_answer(joined(joined(site_head(r, s), {{"radials", std::move(radials)}}),
+                            site_tail(s)));
 }
 
 }  // namespace
