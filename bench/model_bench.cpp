@@ -2,8 +2,9 @@
 // run: a lone distance-to-field call (BM_TVFMFS_*) within 1.3 times
 // BM_Yardstick_Copy8600_Bicubic201 (one block copy of the six grids,
 // 8.6 KB, plus 201 bicubic evaluations: what the original routine's work
-// amounts to at the least), and the class C1 search of 1028 evaluations
-// within 30 lone calls (BM_TVFMFS_*).
+// amounts to at the least), and the class C1 search (1028 trials, of which
+// it evaluates a few) within 3 of its own lone calls
+// (BM_TVFMFS_C1Search_0394kW_1369m).
 //
 // Instructions, which callgrind counts the same on every run, per call of
 // the function each benchmark times: bench/count_instructions.py.
@@ -98,7 +99,8 @@ void BM_Yardstick_Copy8600_Bicubic201(benchmark::State& state) {
 }
 
 // The pure search alone, without the screen: class C1's slowest case found
-// (1369 m, 52.2 km: 1028 evaluations) and class A at its reference HAAT.
+// trial by trial (1369 m, 52.2 km: 1028 trials) and class A at its
+// reference HAAT (19). The counter is the trials the search counts.
 void search(benchmark::State& state, float erp_max, float distance, float haat) {
   const zamborix::ErpSearchQuery query{erp_max, distance, haat, 60.0f};
   for (auto _ : state) {

@@ -84,9 +84,19 @@ void field_at_distance(ChannelGroup group, Curve curve, float dbk, float haat,
   r.estimate = grid.reconstructed;
 }
 
+// Window n of curve c for the group at the (working) HAAT, formed if need be.
+WindowSamples& window_of(ChannelGroup group, Curve c, int n, float haat, DistanceSamples& samples) {
+  const int window = window_index(c == Curve::F50_10, n);
+  WindowSamples& w = samples.window(window);
+  if (!w.started()) w.start(grid_of(group, c).surface, window, haat, samples.keeps_whole_windows());
+  return w;
+}
+
 void distance_to_field(ChannelGroup group, Curve curve, float ERP, float dbk, float haat,
-                       float FIELD, DistanceSamples& samples, FieldResult& r) {
+                       float FIELD, DistanceSamples& samples, FieldResult& r,
+                       DistanceTrace& trace) {
   samples.use(group, haat);
+  trace.dbk = dbk;
   Curve c = curve;
   for (;;) {  // once per curve in use: at most twice, F(50,10) then F(50,50)
     const float limit = c == Curve::F50_50 ? CURVES_F5050_LAST_KM : CURVES_F5010_LAST_KM;
@@ -96,9 +106,7 @@ void distance_to_field(ChannelGroup group, Curve curve, float ERP, float dbk, fl
       // The decision reads W(1), then W(201), then the samples in order up
       // to the first crossing, and nothing beyond it; W(k) is the curve's
       // sample plus dBk.
-      const int window = window_index(c == Curve::F50_10, n);
-      WindowSamples& w = samples.window(window);
-      if (!w.started()) w.start(grid_of(group, c).surface, window, haat, samples.keeps_whole_windows());
+      WindowSamples& w = window_of(group, c, n, haat, samples);
       if (FIELD >= w.value(0) + dbk) {
         if (c == Curve::F50_10) break;  // start again on the F(50,50) curves
         const MathResult power = checked_real_power(10.0f, FIELD / 20.0f);
@@ -116,6 +124,7 @@ void distance_to_field(ChannelGroup group, Curve curve, float ERP, float dbk, fl
         r.status = EvaluatorStatus::BEYOND_CURVES;
         r.distance_km = 0.0f;
         r.estimate = reconstructed;
+        trace.window = n + 1;
         return;
       }
       float below;
@@ -127,6 +136,7 @@ void distance_to_field(ChannelGroup group, Curve curve, float ERP, float dbk, fl
         if (r.report.fault == ModelFault::NONE) r.report.fault = ModelFault::NO_CROSSING;
         return;
       }
+      trace.window = n;
       r.distance_km = (((FIELD - below) / (above - below)) *
                        (w.distance_km(k) - w.distance_km(k - 1))) +
                       w.distance_km(k - 1);
@@ -136,6 +146,19 @@ void distance_to_field(ChannelGroup group, Curve curve, float ERP, float dbk, fl
     }
     c = Curve::F50_50;
   }
+}
+
+// The HAAT the curves are read at, and its status if it is clamped.
+float working_haat(float haat_m, EvaluatorStatus& status) {
+  if (haat_m < CURVES_HAAT_LOWEST_M) {
+    status = EvaluatorStatus::HAAT_RAISED_TO_30;
+    return CURVES_HAAT_LOWEST_M;
+  }
+  if (haat_m > CURVES_HAAT_HIGHEST_M) {
+    status = EvaluatorStatus::HAAT_LOWERED_TO_1600;
+    return CURVES_HAAT_HIGHEST_M;
+  }
+  return haat_m;
 }
 
 }  // namespace
@@ -153,6 +176,22 @@ FieldResult evaluate_field(const FieldQuery& query) {
 }
 
 FieldResult evaluate_field(const FieldQuery& query, DistanceSamples& samples) {
+  DistanceTrace trace;
+  return evaluate_field(query, samples, trace);
+}
+
+WindowSamples& distance_window(const FieldQuery& query, DistanceSamples& samples, Curve curve,
+                               int n) {
+  EvaluatorStatus status = EvaluatorStatus::FROM_CURVES;
+  const float haat = working_haat(query.haat_m, status);
+  const ChannelGroup group = group_of(query.channel);
+  samples.use(group, haat);
+  return window_of(group, curve, n, haat, samples);
+}
+
+FieldResult evaluate_field(const FieldQuery& query, DistanceSamples& samples,
+                           DistanceTrace& trace) {
+  trace = {};
   FieldResult r;
   r.field_dbu = query.field_dbu;
   r.distance_km = query.distance_km;
@@ -183,20 +222,13 @@ FieldResult evaluate_field(const FieldQuery& query, DistanceSamples& samples) {
   const MathResult log_erp = checked_common_log(query.erp_kw);
   if (math_failed(log_erp, PLACE_DBK, r.report)) return r;
   const float dbk = 10.0f * log_erp.value;
-  float haat = query.haat_m;
-  if (query.haat_m < CURVES_HAAT_LOWEST_M) {
-    haat = CURVES_HAAT_LOWEST_M;
-    r.status = EvaluatorStatus::HAAT_RAISED_TO_30;
-  }
-  if (query.haat_m > CURVES_HAAT_HIGHEST_M) {
-    haat = CURVES_HAAT_HIGHEST_M;
-    r.status = EvaluatorStatus::HAAT_LOWERED_TO_1600;
-  }
+  const float haat = working_haat(query.haat_m, r.status);
 
   if (query.mode == EvaluatorSwitch::FIELD_AT_DISTANCE) {
     field_at_distance(group, query.curve, dbk, haat, r, query.distance_km);
   } else {
-    distance_to_field(group, query.curve, query.erp_kw, dbk, haat, query.field_dbu, samples, r);
+    distance_to_field(group, query.curve, query.erp_kw, dbk, haat, query.field_dbu, samples, r,
+                      trace);
   }
   return r;
 }

@@ -160,6 +160,28 @@ FieldResult evaluate_field(const FieldQuery& query);
 // the one above, bit for bit, whatever `samples` held before.
 FieldResult evaluate_field(const FieldQuery& query, DistanceSamples& samples);
 
+// Where a distance-to-field evaluation found its answer, for a caller that
+// reasons about the evaluations around it (the ERP search): the station's
+// dBk as the evaluation added it to the samples, and the window (its n
+// within the curve in use) whose crossing gave the distance: -1 for free
+// space or an evaluation that stopped before the windows, the curve's
+// number of windows when the field is exceeded to the end of the last.
+struct DistanceTrace {
+  float dbk = 0.0f;
+  int window = -1;
+};
+
+// The same evaluation, telling where it found its answer.
+FieldResult evaluate_field(const FieldQuery& query, DistanceSamples& samples,
+                           DistanceTrace& trace);
+
+// Window n (window_samples.h) of the curve `curve` that a distance-to-field
+// evaluation of `query` reads, formed in `samples` if it is not yet: the
+// samples around a distance, without evaluating. `query` has a channel of
+// the curves' groups.
+WindowSamples& distance_window(const FieldQuery& query, DistanceSamples& samples, Curve curve,
+                               int n);
+
 ModelReport TVFMFS(const float& ERP, const float& HAAT, const int16_t& CHANNEL, float& FIELD,
                    float& DISTANCE, const int16_t& SWITCH, const int16_t& CURVE,
                    int16_t& STATUS);

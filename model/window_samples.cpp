@@ -1,5 +1,8 @@
 #include "model/window_samples.h"
 
+#include <bit>
+#include <cstdint>
+
 
 namespace zamborix {
 
@@ -10,15 +13,35 @@ void WindowSamples::start(const CurveSurface& surface, int window, float haat_m,
   run_ = 0;
   formed_ = 0;
   last_formed_ = false;
+  completed_ = false;
   non_increasing_ = false;
+  falls_bound_ = -1.0f;
   hint_ = 1;
-  if (!whole) return;
-  form(0, WINDOW_POINTS);
+  if (whole) complete();
+}
+
+void WindowSamples::complete() {
+  if (completed_) return;
+  completed_ = true;
+  constexpr int LAST = WINDOW_POINTS - 1;
+  if (formed_ < WINDOW_POINTS) form(formed_, last_formed_ ? LAST : WINDOW_POINTS);
   formed_ = WINDOW_POINTS;
   last_formed_ = true;
-  bool ordered = true;
-  for (int k = 1; k < WINDOW_POINTS; ++k) ordered = ordered && W_[k - 1] >= W_[k];
-  non_increasing_ = ordered;
+  int in_order = 0;
+  for (int k = 1; k < WINDOW_POINTS; ++k) in_order += W_[k - 1] >= W_[k] ? 1 : 0;
+  non_increasing_ = in_order == WINDOW_POINTS - 1;
+  falls_bound_ = -1.0f;
+}
+
+bool WindowSamples::falls_at_most(float bound) {
+  if (!non_increasing_) return false;
+  if (std::bit_cast<uint32_t>(bound) != std::bit_cast<uint32_t>(falls_bound_)) {
+    int within = 0;
+    for (int k = 1; k < WINDOW_POINTS; ++k) within += W_[k - 1] - W_[k] <= bound ? 1 : 0;
+    falls_bound_ = bound;
+    falls_within_ = within == WINDOW_POINTS - 1;
+  }
+  return falls_within_;
 }
 
 // Samples first..end-1 of run r, as ITPLBV evaluates its cell's
@@ -84,6 +107,48 @@ void WindowSamples::form_for(int k) {
     formed_ = k + 1;
   }
   if (formed_ == LAST && last_formed_) formed_ = WINDOW_POINTS;
+}
+
+// In a non-increasing window, the first k in 1..200 with field > W(k) +
+// dbk, or WINDOW_POINTS if none: the sums fall with k, so "below" holds
+// from that k on.
+int WindowSamples::first_below(float field_dbu, float dbk) {
+  const auto below = [&](int k) { return field_dbu > W_[k] + dbk; };
+  int f = 0;              // not below (or sample 0, which the crossing never is)
+  int t = WINDOW_POINTS;  // below, or past the last sample
+  const int h = hint_;
+  if (below(h)) {
+    t = h;
+    for (int step = 1; t - f > 1; step *= 2) {
+      const int k = t - step;
+      if (k <= 0) break;
+      if (!below(k)) {
+        f = k;
+        break;
+      }
+      t = k;
+    }
+  } else {
+    f = h;
+    for (int step = 1; t == WINDOW_POINTS; step *= 2) {
+      const int k = f + step;
+      if (k >= WINDOW_POINTS) break;
+      if (below(k)) {
+        t = k;
+      } else {
+        f = k;
+      }
+    }
+  }
+  while (t - f > 1) {
+    const int k = f + ((t - f) / 2);
+    if (below(k)) {
+      t = k;
+    } else {
+      f = k;
+    }
+  }
+  return t;
 }
 
 int WindowSamples::scan(float field_dbu, float dbk, float& below, float& above) {

@@ -121,14 +121,9 @@ class WindowSamples {
   int crossing(float field_dbu, float dbk, float& below, float& above) {
     if (non_increasing_) {
       // The sums fall with k, so the crossing is the first sum below the
-      // field; it moves little from one trial ERP to the next.
-      int k = hint_;
-      if (field_dbu > W_[k] + dbk) {
-        while (k > 1 && field_dbu > W_[k - 1] + dbk) --k;
-      } else {
-        do ++k;
-        while (k < WINDOW_POINTS && !(field_dbu > W_[k] + dbk));
-      }
+      // field: found by a gallop from where the last one lay (it moves
+      // little from one trial ERP to the next), then a bisection.
+      const int k = first_below(field_dbu, dbk);
       if (k < WINDOW_POINTS) {
         below = W_[k - 1] + dbk;
         above = W_[k] + dbk;
@@ -142,10 +137,17 @@ class WindowSamples {
     }
     return scan(field_dbu, dbk, below, above);
   }
-  // Whether every sample is formed and none lies above the one before it.
+  // Forms every sample not formed yet: the crossing is then found from
+  // where the last one lay, if the samples never rise.
+  void complete();
+  // Whether every sample is formed (complete) and none lies above the one
+  // before it; and whether also none falls below the one before it by more
+  // than `bound` dB (kept for the last bound asked).
   bool non_increasing() const { return non_increasing_; }
+  bool falls_at_most(float bound);
 
  private:
+  int first_below(float field_dbu, float dbk);
   int scan(float field_dbu, float dbk, float& below, float& above);
   int form_run(int r, int first, int end, float field_dbu, float dbk);
   int run_of(int k);
@@ -164,7 +166,10 @@ class WindowSamples {
   // Every sample formed and none above the one before it (no NaN): the
   // sums with any one dbk are then in the same order, since rounding keeps
   // order, and the crossing is where they first fall below the field.
+  bool completed_;  // complete() has run
   bool non_increasing_;
+  float falls_bound_;  // the bound falls_at_most last answered, or -1
+  bool falls_within_;
   int hint_;  // the crossing found last, where the next search starts
   // The curve's values at the samples; each set when its sample is formed.
   float W_[WINDOW_POINTS];
