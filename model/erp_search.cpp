@@ -315,7 +315,7 @@ struct Search {
   float estimate_answer() {
     if (!(target >= F5050_FROM_KM && target <= CURVES_F5050_LAST_KM)) return estimate_kw;
     WindowSamples& w = distance_window(query, samples, SEARCH_CURVE, target_window);
-    w.complete();
+    w.complete(largest_fall());
     int j = static_cast<int>((target - w.distance_km(0)) / WINDOW_STEP_KM) + 1;
     j = j < 1 ? 1 : (j > WINDOW_POINTS - 1 ? WINDOW_POINTS - 1 : j);
     const float t = (target - w.distance_km(j - 1)) / WINDOW_STEP_KM;
@@ -325,6 +325,41 @@ struct Search {
     return powf(10.0f, dbk / 10.0f);
   }
 
+  // Trial 0 of the first stage placed without evaluating it, when its
+  // contour lies past the target's window: then only its window and its
+  // dBk matter (the stage goes on past it, the distance lying beyond the
+  // target, and the checks of the trials before the end read no more).
+  // The window is the first whose last sample plus dBk is at or below the
+  // field, as the evaluation finds it; a field equal to that sum, which
+  // finds no crossing, is left to the evaluation.
+  bool place_beyond_target(float erp, Trial& t) {
+    const MathResult log_erp = checked_common_log(erp);
+    if (log_erp.error != 0) return false;
+    const float dbk = 10.0f * log_erp.value;
+    const float field = query.field_dbu;
+    int n = 0;
+    float last_sum = 0.0f;
+    for (; n < F5050_WINDOWS; ++n) {
+      last_sum = distance_window(query, samples, SEARCH_CURVE, n).value(WINDOW_POINTS - 1) + dbk;
+      if (!(field < last_sum)) break;
+    }
+    if (n <= target_window || (n < F5050_WINDOWS && !(field > last_sum))) return false;
+    t.index = 0;
+    t.erp_kw = erp;
+    t.distance_km = FAR_KM;
+    t.status = EvaluatorStatus::FROM_CURVES;
+    t.fault = ModelFault::NONE;
+    t.dbk = dbk;
+    t.window = n;
+    return true;
+  }
+
+  // The largest fall between two samples for which the interpolated
+  // distance grows with dBk (see EXACT_DIFFERENCES_MARGIN_DB).
+  float largest_fall() const {
+    return (query.field_dbu - EXACT_DIFFERENCES_MARGIN_DB) / 3.0f;
+  }
+
   // Whether, for the trials 0..end-1 of a stage (before the one it ends
   // on), the contour distance grows with the ERP and no evaluation misses
   // its crossing: then the first trial at which the stage's test holds is
@@ -332,9 +367,8 @@ struct Search {
   // highest ERP among them (trial 0 and trial end-1, in either order).
   bool trials_before_end_are_monotone(Probes& probes, bool upward, int64_t end,
                                       const Trial& low, const Trial& high) {
-    const float field = query.field_dbu;
-    const float largest_fall = (field - EXACT_DIFFERENCES_MARGIN_DB) / 3.0f;
-    if (!(largest_fall > 0.0f)) return false;
+    const float fall_bound = largest_fall();
+    if (!(fall_bound > 0.0f)) return false;
     // The lowest: a crossing read from the curves (free space lies below
     // it, if anywhere). The highest: a crossing, or beyond the curves.
     const int n_low = low.window;
@@ -345,9 +379,7 @@ struct Search {
     // the target's, whose trials all lie beyond the target.
     const int n_top = upward || n_high < target_window ? n_high : target_window;
     for (int n = n_low; n <= n_top && n < F5050_WINDOWS; ++n) {
-      WindowSamples& w = distance_window(query, samples, SEARCH_CURVE, n);
-      w.complete();
-      if (!w.falls_at_most(largest_fall)) return false;
+      if (!distance_window(query, samples, SEARCH_CURVE, n).falls_at_most(fall_bound)) return false;
     }
     // Where the crossing leaves window n between the two: no trial whose
     // sum with the window's last sample equals the field.
@@ -398,12 +430,16 @@ struct Search {
     if (!(start >= SHORTCUT_LOWEST_ERP_KW && start <= SHORTCUT_HIGHEST_ERP_KW)) return false;
     TrialSequence trials(start, step, upward, STEP_4);
     Probes probes(*this, trials);
-    // Trial 0 repeats the evaluation the stage before ended on.
+    // Trial 0 repeats the evaluation the stage before ended on; the first
+    // stage's, if its contour lies past the target's window, need not be
+    // evaluated (place_beyond_target).
     if (have_last && last.fault == ModelFault::NONE &&
         std::bit_cast<uint32_t>(last.erp_kw) == std::bit_cast<uint32_t>(start)) {
       Trial& repeated = probes.take_slot();
       copy_trial(last, repeated);
       repeated.index = 0;
+    } else if (!upward && !have_last && !place_beyond_target(start, probes.take_slot())) {
+      probes.count = 0;
     }
     const Trial* zero;
     if (probes.at(0, zero) <= 0) return false;

@@ -29,11 +29,29 @@
 
 namespace zamborix {
 
+// Elements first .. first+count-1 of a trial sequence: element first+k is
+// (units -/+ k*delta) * 2^(exponent-23), a normal float; or, with exponent
+// TRIAL_RUN_ONE, the single element `value`.
+struct TrialRun {
+  int64_t first;
+  int64_t count;
+  int32_t exponent;
+  int64_t units;
+  int64_t delta;
+  float value;
+};
+
+inline constexpr int32_t TRIAL_RUN_ONE = -1000;
+
 class TrialSequence {
  public:
   enum class End : uint8_t { NONE, FLOORED, STALLED };
 
+  // The first stage from each class maximum (3, 6, 25, 50 and 100 kW down
+  // by 0.1f) is worked out at compile time, whole.
   TrialSequence(float start, float step, bool upward, float stall_step);
+  TrialSequence(const TrialSequence&) = delete;
+  TrialSequence& operator=(const TrialSequence&) = delete;
 
   // Element i (from 0) into erp; false if the stepping ends before it (or
   // the sequence is too long to hold), and then ended() says where.
@@ -49,21 +67,9 @@ class TrialSequence {
   bool too_long() const { return too_long_; }
 
  private:
-  // Elements first .. first+count-1: element first+k is
-  // (units -/+ k*delta) * 2^(exponent-23), a normal float; or, with
-  // exponent NO_EXPONENT, the single element `value`.
-  struct Run {
-    int64_t first;
-    int64_t count;
-    int32_t exponent;
-    int64_t units;
-    int64_t delta;
-    float value;
-  };
   static constexpr int MOST_RUNS = 96;
-  static constexpr int32_t NO_EXPONENT = -1000;
 
-  float element(const Run& run, int64_t k) const;
+  float element(const TrialRun& run, int64_t k) const;
   bool extend();
   int run_of(int64_t i);
 
@@ -78,7 +84,9 @@ class TrialSequence {
   bool too_long_ = false;
   int runs_count_ = 0;
   int last_run_ = 0;
-  Run runs_[MOST_RUNS];
+  // built_, or a whole sequence worked out at compile time.
+  const TrialRun* runs_ = built_;
+  TrialRun built_[MOST_RUNS];
 };
 
 }  // namespace zamborix

@@ -20,28 +20,57 @@ void WindowSamples::start(const CurveSurface& surface, int window, float haat_m,
   if (whole) complete();
 }
 
-void WindowSamples::complete() {
-  if (completed_) return;
-  completed_ = true;
-  constexpr int LAST = WINDOW_POINTS - 1;
-  if (formed_ < WINDOW_POINTS) form(formed_, last_formed_ ? LAST : WINDOW_POINTS);
-  formed_ = WINDOW_POINTS;
-  last_formed_ = true;
+void WindowSamples::complete(float fall_bound) {
+  if (!completed_) {
+    completed_ = true;
+    if (formed_ < WINDOW_POINTS) form_to_end(formed_);
+    formed_ = WINDOW_POINTS;
+    last_formed_ = true;
+    falls_bound_ = -1.0f;
+  }
+  if (std::bit_cast<uint32_t>(fall_bound) == std::bit_cast<uint32_t>(falls_bound_)) return;
+  // One plain pass: the pairs in order, and those that fall by no more
+  // than the bound.
   int in_order = 0;
-  for (int k = 1; k < WINDOW_POINTS; ++k) in_order += W_[k - 1] >= W_[k] ? 1 : 0;
+  int within = 0;
+  for (int k = 1; k < WINDOW_POINTS; ++k) {
+    in_order += W_[k - 1] >= W_[k] ? 1 : 0;
+    within += W_[k - 1] - W_[k] <= fall_bound ? 1 : 0;
+  }
   non_increasing_ = in_order == WINDOW_POINTS - 1;
-  falls_bound_ = -1.0f;
+  falls_within_ = non_increasing_ && within == WINDOW_POINTS - 1;
+  falls_bound_ = fall_bound;
 }
 
 bool WindowSamples::falls_at_most(float bound) {
-  if (!non_increasing_) return false;
-  if (std::bit_cast<uint32_t>(bound) != std::bit_cast<uint32_t>(falls_bound_)) {
-    int within = 0;
-    for (int k = 1; k < WINDOW_POINTS; ++k) within += W_[k - 1] - W_[k] <= bound ? 1 : 0;
-    falls_bound_ = bound;
-    falls_within_ = within == WINDOW_POINTS - 1;
-  }
+  complete(bound);
   return falls_within_;
+}
+
+// Samples first..200, a run at a time, in one plain loop per run (sample
+// 200 again if it was formed: the same value).
+void WindowSamples::form_to_end(int first) {
+  const CellRun* runs = layout_->runs;
+  const float first_km = layout_->first_km;
+  const float v = row_.v;
+  int r = run_of(first);
+  int k = first;
+  for (; k < WINDOW_POINTS; ++r) {
+    const int run_end = runs[r + 1].first;
+    const TableCell& P = row_.cells[runs[r].IX - 1];
+    float Q[4];
+    table_height_terms(P, v, Q);
+    const float q0 = Q[0];
+    const float q1 = Q[1];
+    const float q2 = Q[2];
+    const float q3 = Q[3];
+    const float XC = P.XC;
+    for (; k < run_end; ++k) {
+      const float du = (first_km + (static_cast<float>(k) * WINDOW_STEP_KM)) - XC;
+      W_[k] = q0 + (du * (q1 + (du * (q2 + (du * q3)))));
+    }
+  }
+  run_ = r - 1;
 }
 
 // Samples first..end-1 of run r, as ITPLBV evaluates its cell's

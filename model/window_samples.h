@@ -138,11 +138,12 @@ class WindowSamples {
     return scan(field_dbu, dbk, below, above);
   }
   // Forms every sample not formed yet: the crossing is then found from
-  // where the last one lay, if the samples never rise.
-  void complete();
+  // where the last one lay, if the samples never rise. `fall_bound` is
+  // the bound falls_at_most will be asked for, looked at in the same pass.
+  void complete(float fall_bound = 0.0f);
   // Whether every sample is formed (complete) and none lies above the one
-  // before it; and whether also none falls below the one before it by more
-  // than `bound` dB (kept for the last bound asked).
+  // before it; and whether, besides, none falls below the one before it by
+  // more than `bound` dB (worked out again only for a new bound).
   bool non_increasing() const { return non_increasing_; }
   bool falls_at_most(float bound);
 
@@ -152,6 +153,7 @@ class WindowSamples {
   int form_run(int r, int first, int end, float field_dbu, float dbk);
   int run_of(int k);
   void form(int first, int end);
+  void form_to_end(int first);
   void form_for(int k);
 
   // Only started_ is set before start(), which sets all the rest: a lone
