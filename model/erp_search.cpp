@@ -318,6 +318,7 @@ struct Search {
     w.complete(largest_fall());
     int j = static_cast<int>((target - w.distance_km(0)) / WINDOW_STEP_KM) + 1;
     j = j < 1 ? 1 : (j > WINDOW_POINTS - 1 ? WINDOW_POINTS - 1 : j);
+    w.look_from(j);
     const float t = (target - w.distance_km(j - 1)) / WINDOW_STEP_KM;
     const float before = w.value(j - 1);
     const float after = w.value(j);

@@ -17,8 +17,9 @@
 //   wrapper over evaluate_field that the screen path uses.
 // Both are pure: no state survives a call (but in the DistanceSamples a
 // caller passes, which is its own) and nothing is shared, so any number of
-// threads may call them at once. The curve grids are read in
-// place and never written. Nothing is written anywhere: what the original
+// threads may call them at once. The curves are read from constant
+// tables of their cells (curve_cells.h), formed at build time from the
+// grids, and never written. Nothing is written anywhere: what the original
 // routine wrote on the console (its logic-error message) and the math
 // errors that ended it come back as a ModelReport, and the caller shows
 // them (front/model_reports for the screen).
@@ -118,7 +119,9 @@ const char* status_text(EvaluatorStatus status);
 // What the model has to tell besides its status. NO_CROSSING is the
 // original routine's logic error; MATH_ERROR a math-function error with
 // its code and the statement it happened in; INTERPOLATION an argument
-// check of ITPLBV (never met with the program's own grids).
+// check of ITPLBV, which the evaluator no longer calls: the curve grids
+// pass its checks (their cell tables' generator makes sure of it), so no
+// evaluation reports one; the value stays for the callers that show it.
 enum class ModelFault : uint8_t { NONE, NO_CROSSING, MATH_ERROR, INTERPOLATION };
 
 struct ModelReport {

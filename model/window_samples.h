@@ -141,6 +141,9 @@ class WindowSamples {
   // where the last one lay, if the samples never rise. `fall_bound` is
   // the bound falls_at_most will be asked for, looked at in the same pass.
   void complete(float fall_bound = 0.0f);
+  // Where the next crossing is looked for from (1..200): any sample will
+  // do, the nearer the crossing the sooner it is found.
+  void look_from(int k) { hint_ = k < 1 ? 1 : (k > WINDOW_POINTS - 1 ? WINDOW_POINTS - 1 : k); }
   // Whether every sample is formed (complete) and none lies above the one
   // before it; and whether, besides, none falls below the one before it by
   // more than `bound` dB (worked out again only for a new bound).
