@@ -1,13 +1,18 @@
 // Speed of the propagation model. Goals, each measured side by side in one
-// run: a distance-to-field call of a caller that keeps the grids' cells
-// (BM_TVFMFS_KeepingCells_*) within twice BM_Yardstick_Copy8600_Bicubic201
-// (one block copy of the six grids, 8.6 KB, plus 201 bicubic evaluations:
-// what the original routine's work amounts to at the least), and the class
-// C1 search of 1028 evaluations within 30 lone calls (BM_TVFMFS_*).
+// run: a lone distance-to-field call (BM_TVFMFS_*) within 1.3 times
+// BM_Yardstick_Copy8600_Bicubic201 (one block copy of the six grids,
+// 8.6 KB, plus 201 bicubic evaluations: what the original routine's work
+// amounts to at the least), and the class C1 search (1028 trials, of which
+// it evaluates a few) within 3 of its own lone calls
+// (BM_TVFMFS_C1Search_0394kW_1369m).
+//
+// Instructions, which callgrind counts the same on every run, per call of
+// the function each benchmark times: bench/count_instructions.py.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "model/curve_tables.h"
@@ -42,32 +47,6 @@ void BM_TVFMFS_C1Search_0394kW_1369m(benchmark::State& state) {
 }
 void BM_TVFMFS_Long_100kW_1600m(benchmark::State& state) {
   distance_search(state, 100.0f, 1600.0f);
-}
-
-// The same calls from a caller that keeps the grids' cells (a table or a
-// coverage run): each call is at another HAAT (it alternates by 0.5 m), so
-// its windows are interpolated anew, but no cell is built twice.
-void distance_search_keeping_cells(benchmark::State& state, float erp, float haat) {
-  zamborix::CurveCells cells;
-  zamborix::DistanceSamples samples(false, &cells);
-  zamborix::FieldQuery query;
-  query.erp_kw = erp;
-  query.field_dbu = 60.0f;
-  const float haats[2] = {haat, haat - 0.5f};
-  int t = 0;
-  for (auto _ : state) {
-    t ^= 1;
-    query.haat_m = haats[t];
-    const zamborix::FieldResult r = zamborix::evaluate_field(query, samples);
-    benchmark::DoNotOptimize(r.distance_km);
-  }
-}
-
-void BM_TVFMFS_KeepingCells_Short_6kW_100m(benchmark::State& state) {
-  distance_search_keeping_cells(state, 6.0f, 100.0f);
-}
-void BM_TVFMFS_KeepingCells_Long_100kW_1600m(benchmark::State& state) {
-  distance_search_keeping_cells(state, 100.0f, 1600.0f);
 }
 
 // One sweep of 201 points 0.5 km apart from 1.5 km at 100 m over the
@@ -120,7 +99,8 @@ void BM_Yardstick_Copy8600_Bicubic201(benchmark::State& state) {
 }
 
 // The pure search alone, without the screen: class C1's slowest case found
-// (1369 m, 52.2 km: 1028 evaluations) and class A at its reference HAAT.
+// trial by trial (1369 m, 52.2 km: 1028 trials) and class A at its
+// reference HAAT (19). The counter is the trials the search counts.
 void search(benchmark::State& state, float erp_max, float distance, float haat) {
   const zamborix::ErpSearchQuery query{erp_max, distance, haat, 60.0f};
   for (auto _ : state) {
@@ -137,21 +117,25 @@ void BM_search_erp_ClassC1_1369m_52km(benchmark::State& state) {
 
 // On a shared machine the fastest of several repetitions is the steadiest
 // figure: run with --benchmark_repetitions=10 and read the "_min" rows.
+// ZAMBORIX_BENCH_ITERATIONS=N runs every benchmark N times exactly, so that
+// an instruction count (bench/count_instructions.py) divides by a known
+// number.
 double fastest(const std::vector<double>& times) {
   return *std::min_element(times.begin(), times.end());
 }
 
-BENCHMARK(BM_TVFMFS_Short_6kW_100m)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_TVFMFS_Long_100kW_1600m)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_TVFMFS_C1Search_0394kW_1369m)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_TVFMFS_KeepingCells_Short_6kW_100m)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_TVFMFS_KeepingCells_Long_100kW_1600m)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_ITPLBV_Sweep201)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_Yardstick_Copy8600_Bicubic201)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_search_erp_ClassA_100m)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_search_erp_ClassC1_1369m_52km)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", fastest);
+void measured(benchmark::internal::Benchmark* b) {
+  b->ComputeStatistics("min", fastest);
+  if (const char* n = std::getenv("ZAMBORIX_BENCH_ITERATIONS")) b->Iterations(std::atoll(n));
+}
+
+BENCHMARK(BM_TVFMFS_Short_6kW_100m)->Apply(measured);
+BENCHMARK(BM_TVFMFS_Long_100kW_1600m)->Apply(measured);
+BENCHMARK(BM_TVFMFS_C1Search_0394kW_1369m)->Apply(measured);
+BENCHMARK(BM_ITPLBV_Sweep201)->Apply(measured);
+BENCHMARK(BM_Yardstick_Copy8600_Bicubic201)->Apply(measured);
+BENCHMARK(BM_search_erp_ClassA_100m)->Unit(benchmark::kMicrosecond)->Apply(measured);
+BENCHMARK(BM_search_erp_ClassC1_1369m_52km)->Unit(benchmark::kMicrosecond)->Apply(measured);
 
 }  // namespace
 

@@ -13,7 +13,7 @@
 namespace zamborix {
 
 // The defining rule: a fresh bisection.
-inline int locate_cell(float u, const float* X, int LX) {
+constexpr int locate_cell(float u, const float* X, int LX) {
   if (LX == 2) return 2;
   if (u >= X[LX - 1]) return LX + 1;
   if (u < X[0]) return 1;
@@ -34,7 +34,7 @@ inline int locate_cell(float u, const float* X, int LX) {
 // `start` (any int; it is clamped into 2..LX). For sorted points starting
 // from the previous point's cell this costs a comparison or two instead of
 // a bisection.
-inline int locate_cell_near(float u, const float* X, int LX, int start) {
+constexpr int locate_cell_near(float u, const float* X, int LX, int start) {
   if (LX == 2) return 2;
   if (u >= X[LX - 1]) return LX + 1;
   if (u < X[0]) return 1;

@@ -25,10 +25,30 @@ inline constexpr int F5010_SIZE = DIST30_COUNT * HAAT13_COUNT;  // 390 values
 
 // Axes, strictly increasing. DIST25: 1..5 and 10..200 statute miles in km;
 // DIST30: 10..300 miles in km (its first 20 lines are lines 6..25 of
-// DIST25); HAAT13: 100..5000 ft in m, shared by all six grids.
-extern const float DIST25[DIST25_COUNT];
-extern const float DIST30[DIST30_COUNT];
-extern const float HAAT13[HAAT13_COUNT];
+// DIST25); HAAT13: 100..5000 ft in m, shared by all six grids. Constants
+// here, so that what follows from them alone (where the distance windows
+// cross the grid lines) is worked out at compile time.
+//
+// Statute miles times 1.609344 km, each the float nearest the decimal.
+inline constexpr float DIST25[DIST25_COUNT] = {
+    1.609344f,  3.218688f,  4.828032f,  6.437376f,  8.04672f,
+    16.09344f,  32.18688f,  48.28032f,  64.37376f,  80.4672f,
+    96.56064f,  112.65408f, 128.74752f, 144.84096f, 160.9344f,
+    177.02784f, 193.12128f, 209.21472f, 225.30816f, 241.4016f,
+    257.49504f, 273.58848f, 289.68192f, 305.77536f, 321.8688f};
+
+inline constexpr float DIST30[DIST30_COUNT] = {
+    16.09344f,  32.18688f,  48.28032f,  64.37376f,  80.4672f,
+    96.56064f,  112.65408f, 128.74752f, 144.84096f, 160.9344f,
+    177.02784f, 193.12128f, 209.21472f, 225.30816f, 241.4016f,
+    257.49504f, 273.58848f, 289.68192f, 305.77536f, 321.8688f,
+    337.96224f, 354.05568f, 370.14912f, 386.24256f, 402.336f,
+    418.42944f, 434.52288f, 450.61632f, 466.70976f, 482.8032f};
+
+// Feet times 0.3048 m.
+inline constexpr float HAAT13[HAAT13_COUNT] = {
+    30.48f, 60.96f, 121.92f, 182.88f, 243.84f, 304.8f, 381.0f,
+    457.2f, 533.4f, 609.6f,  914.4f, 1219.2f, 1524.0f};
 
 // The stored tables, dBu for 1 kW, stored order.
 extern const float LOWVHF_FM_F5050[F5050_SIZE];  // channels 2-6, 200-300, F(50,50)

@@ -1,6 +1,12 @@
 #include "model/erp_search.h"
 
+#include <bit>
+#include <cmath>
 #include <limits>
+
+#include "model/float_math.h"
+#include "model/trial_sequence.h"
+#include "model/window_samples.h"
 
 namespace zamborix {
 
@@ -14,48 +20,139 @@ constexpr float STEP_2 = 0.01f;
 constexpr float STEP_3 = 0.001f;
 constexpr float STEP_4 = 0.0001f;
 
-// What a stage makes of an evaluation.
-enum class Outcome { INSIDE, BEYOND, MATH_ERROR };
+constexpr float FAR_KM = std::numeric_limits<float>::infinity();
+
+// Evaluations (and dBk readings) a stage may spend finding its end before
+// it is stepped trial by trial instead; a stage whose estimate holds spends
+// two or three.
+constexpr int PROBE_BUDGET = 64;
+// The evaluations a stage keeps while it looks for its end: the last ones
+// are the end and the trial before it.
+constexpr int KEPT_PROBES = 8;
+
+// The interpolated distance between two samples grows with dBk while its
+// two differences (field - W(k-1), W(k) - W(k-1)) are exact, which they are
+// (both operands within a factor of two) when the field is at least three
+// times the largest fall between two samples; 3 dB more covers the
+// rounding of the sums.
+constexpr float EXACT_DIFFERENCES_MARGIN_DB = 3.0f;
+
+// One trial evaluated, as far as the stages read it: its index in the
+// stage, its ERP, the evaluation's status, distance and fault, and where it
+// found its answer. Written and read field by field (copy_trial), never
+// copied whole: a record written in pieces and read back in one wide move
+// stalls instead of forwarding.
+struct Trial {
+  int64_t index;
+  float erp_kw;
+  float distance_km;
+  EvaluatorStatus status;
+  ModelFault fault;
+  float dbk;
+  int window;
+};
+
+void copy_trial(const Trial& from, Trial& to) {
+  to.index = from.index;
+  to.erp_kw = from.erp_kw;
+  to.distance_km = from.distance_km;
+  to.status = from.status;
+  to.fault = from.fault;
+  to.dbk = from.dbk;
+  to.window = from.window;
+}
+
+// Where the contour of an evaluation lies for the stages' tests: a search
+// beyond the curves that found no crossing (status 2, 0 km) has its contour
+// farther than any target.
+float reach_of(EvaluatorStatus status, float distance_km) {
+  return status == EvaluatorStatus::BEYOND_CURVES && distance_km == 0.0f ? FAR_KM : distance_km;
+}
+
+// The evaluation gave a distance of its own: a crossing read from the
+// curves (status 0, 7 or 8) or free space (1). Not one beyond the curves
+// (2), nor one without a crossing, which leaves the distance of the
+// evaluation before.
+bool read_of(EvaluatorStatus status, ModelFault fault) {
+  return fault != ModelFault::NO_CROSSING && status != EvaluatorStatus::BEYOND_CURVES &&
+         status != EvaluatorStatus::ERP_NOT_POSITIVE;
+}
+
+// The first index after f, where `holds` is false, at which it is true,
+// looked for from `guess`: a gallop away from the guess until the answer
+// is bracketed, then a bisection. `holds` answers 1, 0, or -1 to give up.
+// It must be monotone for the answer to be the first; the caller makes
+// sure of what it found.
+template <typename Holds>
+bool find_first(int64_t f, int64_t guess, Holds&& holds, int64_t& first) {
+  constexpr int64_t FARTHEST = int64_t{1} << 40;
+  int64_t t = -1;
+  int64_t g = guess > f ? guess : f + 1;
+  int v = holds(g);
+  if (v < 0) return false;
+  if (v > 0) {
+    t = g;
+    for (int64_t step = 1; t - f > 1; step *= 2) {
+      g = t - step;
+      if (g <= f) break;
+      v = holds(g);
+      if (v < 0) return false;
+      if (v == 0) {
+        f = g;
+        break;
+      }
+      t = g;
+    }
+  } else {
+    f = g;
+    for (int64_t step = 1; t < 0; step *= 2) {
+      if (step > FARTHEST) return false;
+      g = f + step;
+      v = holds(g);
+      if (v < 0) return false;
+      if (v > 0) {
+        t = g;
+      } else {
+        f = g;
+      }
+    }
+  }
+  while (t - f > 1) {
+    g = f + ((t - f) / 2);
+    v = holds(g);
+    if (v < 0) return false;
+    if (v > 0) {
+      t = g;
+    } else {
+      f = g;
+    }
+  }
+  first = t;
+  return true;
+}
 
 // One search in progress: the trial ERP and what the last evaluation left.
 struct Search {
   FieldQuery query;
   ErpSearchResult result;
   float target = 0.0f;
-  // The windows of this HAAT, interpolated once for every trial.
-  DistanceSamples samples;
-  // The last evaluation gave a distance of its own: a crossing read from
-  // the curves (status 0, 7 or 8) or free space (1). Not one beyond the
-  // curves (2), nor one without a crossing, which leaves the distance of
-  // the evaluation before.
+  // The windows of this HAAT, interpolated once for every trial: each
+  // formed as far as the evaluations read it, and whole where a stage's end
+  // is found without stepping (complete()).
+  DistanceSamples samples{false};
+  // The window of the curves that holds the target.
+  int target_window = 0;
   bool last_read = false;
-  // Where the contour of the last evaluation lies for the stages' tests: a
-  // search beyond the curves that found no crossing (status 2, 0 km) has
-  // its contour farther than any target.
   float last_reach = 0.0f;
-
-  bool evaluate() {
-    query.erp_kw = result.erp_kw;
-    query.distance_km = result.distance_km;
-    const FieldResult r = evaluate_field(query, samples);
-    ++result.evaluations;
-    result.status = r.status;
-    if (r.report.fault == ModelFault::MATH_ERROR) {
-      result.report = r.report;
-      return false;
-    }
-    const bool crossed = r.report.fault != ModelFault::NO_CROSSING;
-    if (!crossed) {
-      ++result.no_crossings;
-      if (result.report.fault == ModelFault::NONE) result.report = r.report;
-    }
-    result.distance_km = r.distance_km;
-    const bool beyond_curves = r.status == EvaluatorStatus::BEYOND_CURVES;
-    last_read = crossed && !beyond_curves && r.status != EvaluatorStatus::ERP_NOT_POSITIVE;
-    last_reach = beyond_curves && r.distance_km == 0.0f ? std::numeric_limits<float>::infinity()
-                                                        : r.distance_km;
-    return true;
-  }
+  // The last evaluation taken into the result: a stage's first trial
+  // repeats it.
+  Trial last{};
+  bool have_last = false;
+  // The answer as the samples around the target put it, where stages
+  // start looking for their ends; NaN before it is known or if it cannot
+  // be read.
+  float estimate_kw = std::numeric_limits<float>::quiet_NaN();
+  bool estimated = false;
 
   // How the stages ended, for the verdict: a stage stepping down reached
   // the smallest positive ERP its step allows (floored); a step no longer
@@ -64,6 +161,54 @@ struct Search {
   bool floored = false;
   bool stalled = false;
   bool lower_inside = false;
+
+  // Trial `index` at `erp` into t, evaluated as the trial-by-trial
+  // stepping would (a trial without a crossing keeps the distance before
+  // it); its report, if the caller wants it, into `report`.
+  void evaluate_into(float erp, int64_t index, Trial& t, ModelReport* report) {
+    query.erp_kw = erp;
+    query.distance_km = result.distance_km;
+    DistanceTrace trace;
+    const FieldResult r = evaluate_field(query, samples, trace);
+    t.index = index;
+    t.erp_kw = erp;
+    t.distance_km = r.distance_km;
+    t.status = r.status;
+    t.fault = r.report.fault;
+    t.dbk = trace.dbk;
+    t.window = trace.window;
+    if (report != nullptr && r.report.fault != ModelFault::NONE) *report = r.report;
+  }
+
+  // Takes an evaluation into the result; false on a math error, which
+  // ends the search.
+  bool apply(const Trial& t, const ModelReport& report) {
+    copy_trial(t, last);
+    have_last = true;
+    result.status = t.status;
+    if (t.fault == ModelFault::MATH_ERROR) {
+      result.report = report;
+      return false;
+    }
+    if (t.fault == ModelFault::NO_CROSSING) {
+      ++result.no_crossings;
+      if (result.report.fault == ModelFault::NONE) result.report = report;
+    }
+    result.distance_km = t.distance_km;
+    last_read = read_of(t.status, t.fault);
+    last_reach = reach_of(t.status, t.distance_km);
+    return true;
+  }
+
+  bool evaluate() {
+    ++result.evaluations;
+    Trial t;
+    ModelReport report;
+    evaluate_into(result.erp_kw, 0, t, &report);
+    return apply(t, report);
+  }
+
+  // --- stepping trial by trial -------------------------------------------
 
   // Steps down until the contour lies inside the target. A trial ERP of 0
   // or below would get status 6 and no new distance, so the stage could
@@ -106,6 +251,258 @@ struct Search {
       lower_inside = last_read && result.distance_km < target;
       result.erp_kw = result.erp_kw + step;
     }
+  }
+
+  // --- finding a stage's end without stepping ----------------------------
+
+  // The trials a stage looks at while it finds its end, kept so that none
+  // is evaluated twice (the end and the trial before it are wanted again).
+  struct Probes {
+    Probes(Search& s, TrialSequence& t) : search(s), trials(t) {}
+
+    Search& search;
+    TrialSequence& trials;
+    // Slot 0 holds trial 0; the others the trials evaluated since, the
+    // oldest giving way first once all are used.
+    Trial kept[KEPT_PROBES];
+    int count = 0;
+    int oldest = 1;
+    int budget = PROBE_BUDGET;
+
+    // Trial i evaluated: 1, with `out` pointing at it (until KEPT_PROBES - 2
+    // more trials are evaluated); 0 if the stage's stepping ends before
+    // trial i; -1 to give up (out of budget, or a math error, which only
+    // the trial-by-trial stepping reports as the search does).
+    int at(int64_t i, const Trial*& out) {
+      for (int k = 0; k < count; ++k) {
+        if (kept[k].index == i) {
+          out = &kept[k];
+          return 1;
+        }
+      }
+      float erp;
+      if (!trials.at(i, erp)) return trials.too_long() ? -1 : 0;
+      if (--budget < 0) return -1;
+      Trial& slot = take_slot();
+      search.evaluate_into(erp, i, slot, nullptr);
+      if (slot.fault == ModelFault::MATH_ERROR) return -1;
+      out = &slot;
+      return 1;
+    }
+
+    Trial& take_slot() {
+      if (count < KEPT_PROBES) return kept[count++];
+      Trial& slot = kept[oldest];
+      oldest = oldest + 1 < KEPT_PROBES ? oldest + 1 : 1;
+      return slot;
+    }
+
+    // The dBk of trial i, as an evaluation forms it; false to give up.
+    bool dbk(int64_t i, float& value) {
+      float erp;
+      if (!trials.at(i, erp) || --budget < 0) return false;
+      const MathResult log_erp = checked_common_log(erp);
+      if (log_erp.error != 0) return false;
+      value = 10.0f * log_erp.value;
+      return true;
+    }
+  };
+
+  // The answer as the samples around the target put it: the dBk at which
+  // the interpolation between the two samples around the target gives the
+  // target, as an ERP. Only where stages start looking, so any float will
+  // do, but a good one saves evaluations.
+  float estimate_answer() {
+    if (!(target >= F5050_FROM_KM && target <= CURVES_F5050_LAST_KM)) return estimate_kw;
+    WindowSamples& w = distance_window(query, samples, SEARCH_CURVE, target_window);
+    w.complete(largest_fall());
+    int j = static_cast<int>((target - w.distance_km(0)) / WINDOW_STEP_KM) + 1;
+    j = j < 1 ? 1 : (j > WINDOW_POINTS - 1 ? WINDOW_POINTS - 1 : j);
+    w.look_from(j);
+    const float t = (target - w.distance_km(j - 1)) / WINDOW_STEP_KM;
+    const float before = w.value(j - 1);
+    const float after = w.value(j);
+    const float dbk = (query.field_dbu - before) + (t * (before - after));
+    return powf(10.0f, dbk / 10.0f);
+  }
+
+  // Trial 0 of the first stage placed without evaluating it, when its
+  // contour lies past the target's window: then only its window and its
+  // dBk matter (the stage goes on past it, the distance lying beyond the
+  // target, and the checks of the trials before the end read no more).
+  // The window is the first whose last sample plus dBk is at or below the
+  // field, as the evaluation finds it; a field equal to that sum, which
+  // finds no crossing, is left to the evaluation.
+  bool place_beyond_target(float erp, Trial& t) {
+    const MathResult log_erp = checked_common_log(erp);
+    if (log_erp.error != 0) return false;
+    const float dbk = 10.0f * log_erp.value;
+    const float field = query.field_dbu;
+    int n = 0;
+    float last_sum = 0.0f;
+    for (; n < F5050_WINDOWS; ++n) {
+      last_sum = distance_window(query, samples, SEARCH_CURVE, n).value(WINDOW_POINTS - 1) + dbk;
+      if (!(field < last_sum)) break;
+    }
+    if (n <= target_window || (n < F5050_WINDOWS && !(field > last_sum))) return false;
+    t.index = 0;
+    t.erp_kw = erp;
+    t.distance_km = FAR_KM;
+    t.status = EvaluatorStatus::FROM_CURVES;
+    t.fault = ModelFault::NONE;
+    t.dbk = dbk;
+    t.window = n;
+    return true;
+  }
+
+  // The largest fall between two samples for which the interpolated
+  // distance grows with dBk (see EXACT_DIFFERENCES_MARGIN_DB).
+  float largest_fall() const {
+    return (query.field_dbu - EXACT_DIFFERENCES_MARGIN_DB) / 3.0f;
+  }
+
+  // Whether, for the trials 0..end-1 of a stage (before the one it ends
+  // on), the contour distance grows with the ERP and no evaluation misses
+  // its crossing: then the first trial at which the stage's test holds is
+  // the one found. `low` and `high` are the trials of the lowest and
+  // highest ERP among them (trial 0 and trial end-1, in either order).
+  bool trials_before_end_are_monotone(Probes& probes, bool upward, int64_t end,
+                                      const Trial& low, const Trial& high) {
+    const float fall_bound = largest_fall();
+    if (!(fall_bound > 0.0f)) return false;
+    // The lowest: a crossing read from the curves (free space lies below
+    // it, if anywhere). The highest: a crossing, or beyond the curves.
+    const int n_low = low.window;
+    const int n_high = high.window;
+    if (n_low < 0 || n_low >= F5050_WINDOWS || n_high < n_low) return false;
+    if (low.fault != ModelFault::NONE || high.fault != ModelFault::NONE) return false;
+    // The windows where the stage's test may hold: downward, none beyond
+    // the target's, whose trials all lie beyond the target.
+    const int n_top = upward || n_high < target_window ? n_high : target_window;
+    for (int n = n_low; n <= n_top && n < F5050_WINDOWS; ++n) {
+      if (!distance_window(query, samples, SEARCH_CURVE, n).falls_at_most(fall_bound)) return false;
+    }
+    // Where the crossing leaves window n between the two: no trial whose
+    // sum with the window's last sample equals the field.
+    for (int n = n_low; n < n_high; ++n) {
+      WindowSamples& w = distance_window(query, samples, SEARCH_CURVE, n);
+      const float last_sample = w.value(WINDOW_POINTS - 1);
+      const Trial& zero = upward ? low : high;
+      const Trial& before_end = upward ? high : low;
+      if (!no_trial_on_last_sample(probes, upward, end, last_sample, zero.dbk, before_end.dbk)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // The trials 0..end-1 of a stage, the lowest-ERP one of which stopped in
+  // or before a window (its last sample plus dBk below the field) and the
+  // highest went past it (above the field): the first trial from trial 0 at
+  // which that sum reaches the field is not equal to it, and so no trial's
+  // is (the sums move one way along the stage).
+  bool no_trial_on_last_sample(Probes& probes, bool upward, int64_t end, float last_sample,
+                               float dbk_zero, float dbk_before_end) {
+    const float field = query.field_dbu;
+    const auto reaches = [&](float sum) { return upward ? sum >= field : sum <= field; };
+    if (reaches(last_sample + dbk_zero) || !reaches(last_sample + dbk_before_end) ||
+        last_sample + dbk_before_end == field) {
+      return false;
+    }
+    const auto reached = [&](int64_t i) {
+      if (i >= end - 1) return 1;
+      float dbk;
+      if (!probes.dbk(i, dbk)) return -1;
+      return reaches(last_sample + dbk) ? 1 : 0;
+    };
+    const float erp_there = powf(10.0f, (field - last_sample) / 10.0f);
+    int64_t first;
+    if (!find_first(0, probes.trials.first_past(erp_there), reached, first)) return false;
+    if (first >= end - 1) return true;
+    float dbk;
+    return probes.dbk(first, dbk) && last_sample + dbk != field;
+  }
+
+  // A stage's end found without stepping, taken into the result as the
+  // trial-by-trial stepping would leave it; false if that cannot be made
+  // sure of, and then nothing has changed.
+  bool shortcut(float step, bool upward, bool or_at) {
+    const float start = result.erp_kw;
+    if (!(start >= SHORTCUT_LOWEST_ERP_KW && start <= SHORTCUT_HIGHEST_ERP_KW)) return false;
+    TrialSequence trials(start, step, upward, STEP_4);
+    Probes probes(*this, trials);
+    // Trial 0 repeats the evaluation the stage before ended on; the first
+    // stage's, if its contour lies past the target's window, need not be
+    // evaluated (place_beyond_target).
+    if (have_last && last.fault == ModelFault::NONE &&
+        std::bit_cast<uint32_t>(last.erp_kw) == std::bit_cast<uint32_t>(start)) {
+      Trial& repeated = probes.take_slot();
+      copy_trial(last, repeated);
+      repeated.index = 0;
+    } else if (!upward && !have_last && !place_beyond_target(start, probes.take_slot())) {
+      probes.count = 0;
+    }
+    const Trial* zero;
+    if (probes.at(0, zero) <= 0) return false;
+    if (!estimated) {
+      estimate_kw = estimate_answer();
+      estimated = true;
+    }
+    const auto ends = [&](const Trial& t) {
+      const float reach = reach_of(t.status, t.distance_km);
+      return upward ? reach > target || (or_at && reach == target) : reach < target;
+    };
+    int64_t end = 0;
+    if (!ends(*zero)) {
+      const int64_t guess = estimate_kw == estimate_kw ? trials.first_past(estimate_kw) : 1;
+      const auto holds = [&](int64_t i) {
+        const Trial* probe;
+        const int got = probes.at(i, probe);
+        if (got <= 0) return got < 0 ? -1 : 1;  // past the stepping's end: the stage ends there
+        return ends(*probe) ? 1 : 0;
+      };
+      if (!find_first(0, guess, holds, end)) return false;
+      if (trials.ended() && end > trials.last()) end = trials.last();
+    }
+    const Trial* at_end;
+    if (probes.at(end, at_end) <= 0 || at_end->fault != ModelFault::NONE) return false;
+    const bool by_test = ends(*at_end);
+    if (!by_test && !(trials.ended() && trials.last() == end)) return false;
+    bool below_inside = false;
+    if (end > 0) {
+      if (!(at_end->erp_kw >= SHORTCUT_LOWEST_ERP_KW && at_end->erp_kw <= SHORTCUT_HIGHEST_ERP_KW)) {
+        return false;
+      }
+      const Trial* before_end;
+      if (probes.at(end - 1, before_end) <= 0 || ends(*before_end)) return false;
+      // No more trials are evaluated from here on: the three stay put.
+      if (!trials_before_end_are_monotone(probes, upward, end, upward ? *zero : *before_end,
+                                          upward ? *before_end : *zero)) {
+        return false;
+      }
+      below_inside = read_of(before_end->status, before_end->fault) &&
+                     before_end->distance_km < target;
+    }
+    result.evaluations += static_cast<int32_t>(end + 1);
+    result.erp_kw = at_end->erp_kw;
+    apply(*at_end, ModelReport{});
+    if (upward) {
+      lower_inside = below_inside;
+    } else {
+      floored = !by_test && trials.end() == TrialSequence::End::FLOORED;
+    }
+    if (!by_test && trials.end() == TrialSequence::End::STALLED) stalled = true;
+    return true;
+  }
+
+  bool step_down(float step) {
+    if (shortcut(step, false, false)) return true;
+    return step_down_until_inside(step);
+  }
+
+  bool step_up(float step, bool or_at) {
+    if (shortcut(step, true, or_at)) return true;
+    return step_up_until_beyond(step, or_at);
   }
 
   // Whether the ERP where the last stage ended is a true answer, and if
@@ -153,13 +550,16 @@ ErpSearchResult search_erp(const ErpSearchQuery& query) {
     s.result.verdict = ErpSearchVerdict::BEYOND_CURVES;
     return s.result;
   }
+  s.target_window = s.target < F5050_FROM_KM + WINDOW_SHIFT_KM           ? 0
+                    : s.target < F5050_FROM_KM + (2.0f * WINDOW_SHIFT_KM) ? 1
+                                                                           : 2;
   // A math error (a field so large that its free-space distance overflows)
   // ends the search with no answer; the report says why.
   s.result.verdict = ErpSearchVerdict::STEPS_STALLED;
-  if (!s.step_down_until_inside(STEP_1)) return s.result;
-  if (!s.stalled && !s.step_up_until_beyond(STEP_2, false)) return s.result;
-  if (!s.stalled && !s.step_down_until_inside(STEP_3)) return s.result;
-  if (!s.stalled && !s.step_up_until_beyond(STEP_4, true)) return s.result;
+  if (!s.step_down(STEP_1)) return s.result;
+  if (!s.stalled && !s.step_up(STEP_2, false)) return s.result;
+  if (!s.stalled && !s.step_down(STEP_3)) return s.result;
+  if (!s.stalled && !s.step_up(STEP_4, true)) return s.result;
   s.result.verdict = s.verdict();
   return s.result;
 }

@@ -25,6 +25,27 @@
 // costs a small part of a whole evaluation and gives the same result, bit
 // for bit.
 //
+// Nor does it evaluate every trial. The samples are fixed for the search,
+// and along a stage the contour distance grows with the ERP: dBk grows
+// with it (the library's log10f is monotone over the ERPs below, which a
+// test checks float by float), each sum of a sample and dBk with it, so
+// the crossing moves out, and between two samples the interpolated
+// distance grows too as long as its two differences are exact, which they
+// are when the field is at least three times the largest fall between two
+// samples. So a stage's end is the first trial at which a monotone test
+// holds: the search finds it from an estimate of the answer (read off the
+// samples around the target) with a couple of evaluations, galloping and
+// bisecting over the stage's trial ERPs (TrialSequence, which forms any of
+// them without stepping) when the estimate misses. It then makes sure the
+// trials before the end lie where that reasoning holds: in windows whose
+// samples never rise, none in free space, none at the one dBk where the
+// field equals the last sample of a window (an evaluation without a
+// crossing). Where anything is not so, or the trials leave the ERPs below,
+// the stage is stepped trial by trial. Either way the result is the
+// per-trial search's: the ERP, the last evaluation, the report, the
+// verdict, and `evaluations`, still the number of trials the four stages
+// make, most of them now counted rather than evaluated.
+//
 // Pure: it reads and writes nothing but its arguments and its own working
 // storage, so any number of threads may search at once.
 #pragma once
@@ -56,6 +77,12 @@ enum class ErpSearchVerdict : uint8_t {
 };
 
 inline constexpr float MINIMUM_ANSWER_ERP_KW = 0.001f;
+
+// The trial ERPs over which a stage may find its end without evaluating
+// every trial: the library's log10f is checked to be monotone on every
+// float in between.
+inline constexpr float SHORTCUT_LOWEST_ERP_KW = 0x1p-26f;   // 1.5e-8 kW
+inline constexpr float SHORTCUT_HIGHEST_ERP_KW = 0x1p14f;   // 16384 kW
 
 // The verdict in words, "" for FOUND.
 const char* verdict_text(ErpSearchVerdict verdict);

@@ -5,31 +5,23 @@
 // 1000) are float literals.
 #include "model/tvfmfs.h"
 
+#include "model/curve_cells.h"
 #include "model/curve_tables.h"
 #include "model/float_math.h"
-#include "model/itplbv.h"
 #include "model/window_samples.h"
 
 namespace zamborix {
 
 namespace {
 
-constexpr int SWEEP_POINTS = WINDOW_POINTS;
 constexpr float FREE_SPACE_LIMIT_KM = 1.5f;
-constexpr float F5050_FROM_KM = 1.5f;    // first sample of an F(50,50) sweep
-constexpr float F5010_FROM_KM = 15.0f;   // F(50,10) from here on (and its first sample)
+// A field at a distance reads F(50,10) from here on (where its windows
+// start, window_samples.h).
+constexpr float F5010_CURVES_FROM_KM = F5010_FROM_KM;
 
 const char* const PLACE_FREE_SPACE_FIELD = "TVFMFS, free-space field";
 const char* const PLACE_FREE_SPACE_DISTANCE = "TVFMFS, free-space distance";
 const char* const PLACE_DBK = "TVFMFS, decibels above 1 kW";
-
-// The sweep vectors of one call; they live in the call, so calls share
-// nothing.
-struct Sweep {
-  float U[SWEEP_POINTS];  // query distances, km
-  float V[SWEEP_POINTS];  // query heights, m
-  float W[SWEEP_POINTS];  // results, dBu
-};
 
 enum ChannelGroup { LOW_VHF_FM, HIGH_VHF, UHF, NO_GROUP };
 
@@ -40,44 +32,26 @@ ChannelGroup group_of(int16_t channel) {
   return NO_GROUP;
 }
 
-// One curve grid as ITPLBV takes it, read in place from the constant
-// image (element (i, j) at (i-1) + (j-1)*LX). Only LOWVHF_FM_F5050 is the
-// FCC's own grid in full; the others hold reconstructed rows.
+// One curve grid with its cells (the grid itself is WORKING_GRID_IMAGE's,
+// which the cells were built from). Only LOWVHF_FM_F5050 is the FCC's own
+// grid in full; the others hold reconstructed rows.
 struct GridInUse {
-  int16_t LX;
-  const float* X;
-  const float* Z;
+  CurveSurface surface;
   bool reconstructed;
 };
 
 GridInUse grid_of(ChannelGroup group, Curve curve) {
-  const WorkingGrids& g = WORKING_GRID_IMAGE;
+  const CurveCellTables& c = CURVE_CELLS;
   if (curve == Curve::F50_50) {
-    const float* Z = group == LOW_VHF_FM ? g.LOWVHF_FM_F5050
-                     : group == HIGH_VHF ? g.HIGHVHF_F5050
-                                         : g.UHF_F5050;
-    return {DIST25_COUNT, DIST25, Z, group != LOW_VHF_FM};
+    const TableCell* cells = group == LOW_VHF_FM ? c.LOWVHF_FM_F5050
+                                  : group == HIGH_VHF ? c.HIGHVHF_F5050
+                                                      : c.UHF_F5050;
+    return {{DIST25_COUNT, DIST25, cells}, group != LOW_VHF_FM};
   }
-  const float* Z = group == LOW_VHF_FM ? g.LOWVHF_FM_F5010
-                   : group == HIGH_VHF ? g.HIGHVHF_F5010
-                                       : g.UHF_F5010;
-  return {DIST30_COUNT, DIST30, Z, true};
-}
-
-// W(k) = curve value at (U(k), V(k)) + dBk for the `count` samples from
-// index `first` (0-based) of the distance window.
-void form_samples(Sweep& s, const GridInUse& grid, int first, int count, float dbk,
-                  ModelReport& report) {
-  const int16_t unit = 1;
-  const int16_t ly = HAAT13_COUNT;
-  const int16_t points = static_cast<int16_t>(count);
-  const InterpolationReport checked = ITPLBV(unit, grid.LX, ly, grid.X, HAAT13, grid.Z, points,
-                                             s.U + first, s.V + first, s.W + first);
-  if (checked.fault != InterpolationFault::NONE && report.fault == ModelFault::NONE) {
-    report.fault = ModelFault::INTERPOLATION;
-    report.interpolation = checked;
-  }
-  for (int k = first; k < first + count; ++k) s.W[k] = s.W[k] + dbk;
+  const TableCell* cells = group == LOW_VHF_FM ? c.LOWVHF_FM_F5010
+                                : group == HIGH_VHF ? c.HIGHVHF_F5010
+                                                    : c.UHF_F5010;
+  return {{DIST30_COUNT, DIST30, cells}, true};
 }
 
 bool math_failed(MathResult m, const char* place, ModelReport& report) {
@@ -101,23 +75,30 @@ void field_at_distance(ChannelGroup group, Curve curve, float dbk, float haat,
       (curve == Curve::F50_10 && DISTANCE > CURVES_F5010_LAST_KM)) {
     r.status = EvaluatorStatus::BEYOND_CURVES;
   }
-  Sweep s;
-  s.U[0] = DISTANCE;
-  s.V[0] = haat;
   const Curve grid_curve =
-      (curve == Curve::F50_10 && DISTANCE >= F5010_FROM_KM) ? Curve::F50_10 : Curve::F50_50;
+      (curve == Curve::F50_10 && DISTANCE >= F5010_CURVES_FROM_KM) ? Curve::F50_10 : Curve::F50_50;
   const GridInUse grid = grid_of(group, grid_curve);
-  form_samples(s, grid, 0, 1, dbk, r.report);
-  r.field_dbu = s.W[0];
+  float W;
+  evaluate_row(surface_row(grid.surface, haat), &DISTANCE, &W, 1);
+  r.field_dbu = W + dbk;
   r.estimate = grid.reconstructed;
 }
 
+// Window n of curve c for the group at the (working) HAAT, formed if need be.
+WindowSamples& window_of(ChannelGroup group, Curve c, int n, float haat, DistanceSamples& samples) {
+  const int window = window_index(c == Curve::F50_10, n);
+  WindowSamples& w = samples.window(window);
+  if (!w.started()) w.start(grid_of(group, c).surface, window, haat, samples.keeps_whole_windows());
+  return w;
+}
+
 void distance_to_field(ChannelGroup group, Curve curve, float ERP, float dbk, float haat,
-                       float FIELD, DistanceSamples& samples, FieldResult& r) {
+                       float FIELD, DistanceSamples& samples, FieldResult& r,
+                       DistanceTrace& trace) {
   samples.use(group, haat);
+  trace.dbk = dbk;
   Curve c = curve;
   for (;;) {  // once per curve in use: at most twice, F(50,10) then F(50,50)
-    const float origin = c == Curve::F50_50 ? F5050_FROM_KM : F5010_FROM_KM;
     const float limit = c == Curve::F50_50 ? CURVES_F5050_LAST_KM : CURVES_F5010_LAST_KM;
     // Only LOWVHF_FM_F5050 is the FCC's own grid in full.
     const bool reconstructed = group != LOW_VHF_FM || c == Curve::F50_10;
@@ -125,16 +106,7 @@ void distance_to_field(ChannelGroup group, Curve curve, float ERP, float dbk, fl
       // The decision reads W(1), then W(201), then the samples in order up
       // to the first crossing, and nothing beyond it; W(k) is the curve's
       // sample plus dBk.
-      WindowSamples& w = samples.window(c == Curve::F50_10, n);
-      if (!w.started()) {
-        const GridInUse grid = grid_of(group, c);
-        w.start({grid.LX, grid.X, grid.Z}, origin, n, haat, samples.keeps_whole_windows(),
-                samples.cells(c == Curve::F50_10));
-      }
-      if (w.checked().fault != InterpolationFault::NONE && r.report.fault == ModelFault::NONE) {
-        r.report.fault = ModelFault::INTERPOLATION;
-        r.report.interpolation = w.checked();
-      }
+      WindowSamples& w = window_of(group, c, n, haat, samples);
       if (FIELD >= w.value(0) + dbk) {
         if (c == Curve::F50_10) break;  // start again on the F(50,50) curves
         const MathResult power = checked_real_power(10.0f, FIELD / 20.0f);
@@ -147,11 +119,12 @@ void distance_to_field(ChannelGroup group, Curve curve, float ERP, float dbk, fl
         r.estimate = false;
         return;
       }
-      if (FIELD < w.value(SWEEP_POINTS - 1) + dbk) {
+      if (FIELD < w.value(WINDOW_POINTS - 1) + dbk) {
         if (w.distance_km(0) + WINDOW_SHIFT_KM < limit) continue;
         r.status = EvaluatorStatus::BEYOND_CURVES;
         r.distance_km = 0.0f;
         r.estimate = reconstructed;
+        trace.window = n + 1;
         return;
       }
       float below;
@@ -163,6 +136,7 @@ void distance_to_field(ChannelGroup group, Curve curve, float ERP, float dbk, fl
         if (r.report.fault == ModelFault::NONE) r.report.fault = ModelFault::NO_CROSSING;
         return;
       }
+      trace.window = n;
       r.distance_km = (((FIELD - below) / (above - below)) *
                        (w.distance_km(k) - w.distance_km(k - 1))) +
                       w.distance_km(k - 1);
@@ -172,6 +146,19 @@ void distance_to_field(ChannelGroup group, Curve curve, float ERP, float dbk, fl
     }
     c = Curve::F50_50;
   }
+}
+
+// The HAAT the curves are read at, and its status if it is clamped.
+float working_haat(float haat_m, EvaluatorStatus& status) {
+  if (haat_m < CURVES_HAAT_LOWEST_M) {
+    status = EvaluatorStatus::HAAT_RAISED_TO_30;
+    return CURVES_HAAT_LOWEST_M;
+  }
+  if (haat_m > CURVES_HAAT_HIGHEST_M) {
+    status = EvaluatorStatus::HAAT_LOWERED_TO_1600;
+    return CURVES_HAAT_HIGHEST_M;
+  }
+  return haat_m;
 }
 
 }  // namespace
@@ -189,6 +176,22 @@ FieldResult evaluate_field(const FieldQuery& query) {
 }
 
 FieldResult evaluate_field(const FieldQuery& query, DistanceSamples& samples) {
+  DistanceTrace trace;
+  return evaluate_field(query, samples, trace);
+}
+
+WindowSamples& distance_window(const FieldQuery& query, DistanceSamples& samples, Curve curve,
+                               int n) {
+  EvaluatorStatus status = EvaluatorStatus::FROM_CURVES;
+  const float haat = working_haat(query.haat_m, status);
+  const ChannelGroup group = group_of(query.channel);
+  samples.use(group, haat);
+  return window_of(group, curve, n, haat, samples);
+}
+
+FieldResult evaluate_field(const FieldQuery& query, DistanceSamples& samples,
+                           DistanceTrace& trace) {
+  trace = {};
   FieldResult r;
   r.field_dbu = query.field_dbu;
   r.distance_km = query.distance_km;
@@ -219,20 +222,13 @@ FieldResult evaluate_field(const FieldQuery& query, DistanceSamples& samples) {
   const MathResult log_erp = checked_common_log(query.erp_kw);
   if (math_failed(log_erp, PLACE_DBK, r.report)) return r;
   const float dbk = 10.0f * log_erp.value;
-  float haat = query.haat_m;
-  if (query.haat_m < CURVES_HAAT_LOWEST_M) {
-    haat = CURVES_HAAT_LOWEST_M;
-    r.status = EvaluatorStatus::HAAT_RAISED_TO_30;
-  }
-  if (query.haat_m > CURVES_HAAT_HIGHEST_M) {
-    haat = CURVES_HAAT_HIGHEST_M;
-    r.status = EvaluatorStatus::HAAT_LOWERED_TO_1600;
-  }
+  const float haat = working_haat(query.haat_m, r.status);
 
   if (query.mode == EvaluatorSwitch::FIELD_AT_DISTANCE) {
     field_at_distance(group, query.curve, dbk, haat, r, query.distance_km);
   } else {
-    distance_to_field(group, query.curve, query.erp_kw, dbk, haat, query.field_dbu, samples, r);
+    distance_to_field(group, query.curve, query.erp_kw, dbk, haat, query.field_dbu, samples, r,
+                      trace);
   }
   return r;
 }

@@ -17,8 +17,9 @@
 //   wrapper over evaluate_field that the screen path uses.
 // Both are pure: no state survives a call (but in the DistanceSamples a
 // caller passes, which is its own) and nothing is shared, so any number of
-// threads may call them at once. The curve grids are read in
-// place and never written. Nothing is written anywhere: what the original
+// threads may call them at once. The curves are read from constant
+// tables of their cells (curve_cells.h), formed at build time from the
+// grids, and never written. Nothing is written anywhere: what the original
 // routine wrote on the console (its logic-error message) and the math
 // errors that ended it come back as a ModelReport, and the caller shows
 // them (front/model_reports for the screen).
@@ -118,7 +119,9 @@ const char* status_text(EvaluatorStatus status);
 // What the model has to tell besides its status. NO_CROSSING is the
 // original routine's logic error; MATH_ERROR a math-function error with
 // its code and the statement it happened in; INTERPOLATION an argument
-// check of ITPLBV (never met with the program's own grids).
+// check of ITPLBV, which the evaluator no longer calls: the curve grids
+// pass its checks (their cell tables' generator makes sure of it), so no
+// evaluation reports one; the value stays for the callers that show it.
 enum class ModelFault : uint8_t { NONE, NO_CROSSING, MATH_ERROR, INTERPOLATION };
 
 struct ModelReport {
@@ -159,6 +162,28 @@ FieldResult evaluate_field(const FieldQuery& query);
 // for this channel group, curve and HAAT is not formed again. The result is
 // the one above, bit for bit, whatever `samples` held before.
 FieldResult evaluate_field(const FieldQuery& query, DistanceSamples& samples);
+
+// Where a distance-to-field evaluation found its answer, for a caller that
+// reasons about the evaluations around it (the ERP search): the station's
+// dBk as the evaluation added it to the samples, and the window (its n
+// within the curve in use) whose crossing gave the distance: -1 for free
+// space or an evaluation that stopped before the windows, the curve's
+// number of windows when the field is exceeded to the end of the last.
+struct DistanceTrace {
+  float dbk = 0.0f;
+  int window = -1;
+};
+
+// The same evaluation, telling where it found its answer.
+FieldResult evaluate_field(const FieldQuery& query, DistanceSamples& samples,
+                           DistanceTrace& trace);
+
+// Window n (window_samples.h) of the curve `curve` that a distance-to-field
+// evaluation of `query` reads, formed in `samples` if it is not yet: the
+// samples around a distance, without evaluating. `query` has a channel of
+// the curves' groups.
+WindowSamples& distance_window(const FieldQuery& query, DistanceSamples& samples, Curve curve,
+                               int n);
 
 ModelReport TVFMFS(const float& ERP, const float& HAAT, const int16_t& CHANNEL, float& FIELD,
                    float& DISTANCE, const int16_t& SWITCH, const int16_t& CURVE,

@@ -1,115 +1,206 @@
 #include "model/window_samples.h"
 
-#include <limits>
+#include <bit>
+#include <cstdint>
 
-#include "model/curve_tables.h"
 
 namespace zamborix {
 
-namespace {
-
-// Samples formed at a time while a lone evaluation scans for its crossing:
-// a block costs a fresh cell build, a sample past the crossing costs its
-// evaluation.
-constexpr int SCAN_BLOCK = 64;
-
-}  // namespace
-
-void WindowSamples::start(const SampleGrid& grid, float origin_km, int n, float haat_m,
-                          bool whole, CellCache* cells) {
+void WindowSamples::start(const CurveSurface& surface, int window, float haat_m, bool whole) {
   started_ = true;
-  cells_ = cells;
-  grid_ = grid;
-  origin_km_ = origin_km;
-  n_ = n;
-  whole_ = whole;
+  layout_ = &WINDOW_LAYOUTS[window];
+  row_ = surface_row(surface, haat_m);
+  run_ = 0;
   formed_ = 0;
   last_formed_ = false;
+  completed_ = false;
   non_increasing_ = false;
+  falls_bound_ = -1.0f;
   hint_ = 1;
-  haat_m_ = haat_m;
-  checked_ = {};
-  if (!whole) return;
-  form(0, WINDOW_POINTS);
-  formed_ = WINDOW_POINTS;
-  last_formed_ = true;
-  bool ordered = true;
-  for (int k = 1; k < WINDOW_POINTS; ++k) ordered = ordered && W_[k - 1] >= W_[k];
-  non_increasing_ = ordered;
+  if (whole) complete();
 }
 
-void WindowSamples::place(int first, int count) {
-  const int end = first + count;
-  for (int k = first; k < end; ++k) U_[k] = origin_km_ + (static_cast<float>(k) * WINDOW_STEP_KM);
-  for (int shift = 0; shift < n_; ++shift) {
-    for (int k = first; k < end; ++k) U_[k] = U_[k] + WINDOW_SHIFT_KM;
+void WindowSamples::complete(float fall_bound) {
+  if (!completed_) {
+    completed_ = true;
+    if (formed_ < WINDOW_POINTS) form_to_end(formed_);
+    formed_ = WINDOW_POINTS;
+    last_formed_ = true;
+    falls_bound_ = -1.0f;
   }
-  for (int k = first; k < end; ++k) V_[k] = haat_m_;
-}
-
-void WindowSamples::interpolate(const float* U, const float* V, float* W, int count) {
-  const int16_t unit = 1;
-  const int16_t points = static_cast<int16_t>(count);
-  const InterpolationReport checked =
-      cells_ != nullptr
-          ? ITPLBV(unit, grid_.LX, HAAT13_COUNT, grid_.X, HAAT13, grid_.Z, points, U, V, W, *cells_)
-          : ITPLBV(unit, grid_.LX, HAAT13_COUNT, grid_.X, HAAT13, grid_.Z, points, U, V, W);
-  if (checked.fault != InterpolationFault::NONE) {
-    // ITPLBV leaves W as it was; a NaN finds no crossing.
-    if (checked_.fault == InterpolationFault::NONE) checked_ = checked;
-    for (int k = 0; k < count; ++k) W[k] = std::numeric_limits<float>::quiet_NaN();
+  if (std::bit_cast<uint32_t>(fall_bound) == std::bit_cast<uint32_t>(falls_bound_)) return;
+  // One plain pass: the pairs in order, and those that fall by no more
+  // than the bound.
+  int in_order = 0;
+  int within = 0;
+  for (int k = 1; k < WINDOW_POINTS; ++k) {
+    in_order += W_[k - 1] >= W_[k] ? 1 : 0;
+    within += W_[k - 1] - W_[k] <= fall_bound ? 1 : 0;
   }
+  non_increasing_ = in_order == WINDOW_POINTS - 1;
+  falls_within_ = non_increasing_ && within == WINDOW_POINTS - 1;
+  falls_bound_ = fall_bound;
 }
 
-void WindowSamples::form(int first, int count) {
-  place(first, count);
-  interpolate(U_ + first, V_ + first, W_ + first, count);
+bool WindowSamples::falls_at_most(float bound) {
+  complete(bound);
+  return falls_within_;
 }
 
-void WindowSamples::form_ends() {
-  // The first and the last sample in one call: the near-end and far-end
-  // tests read them before anything else.
-  const int last = WINDOW_POINTS - 1;
-  place(0, 1);
-  place(last, 1);
-  const float U2[2] = {U_[0], U_[last]};
-  const float V2[2] = {V_[0], V_[last]};
-  float W2[2];
-  interpolate(U2, V2, W2, 2);
-  W_[0] = W2[0];
-  W_[last] = W2[1];
-  formed_ = 1;
-  last_formed_ = true;
+// Samples first..200, a run at a time, in one plain loop per run (sample
+// 200 again if it was formed: the same value).
+void WindowSamples::form_to_end(int first) {
+  const CellRun* runs = layout_->runs;
+  const float first_km = layout_->first_km;
+  const float v = row_.v;
+  int r = run_of(first);
+  int k = first;
+  for (; k < WINDOW_POINTS; ++r) {
+    const int run_end = runs[r + 1].first;
+    const TableCell& P = row_.cells[runs[r].IX - 1];
+    float Q[4];
+    table_height_terms(P, v, Q);
+    const float q0 = Q[0];
+    const float q1 = Q[1];
+    const float q2 = Q[2];
+    const float q3 = Q[3];
+    const float XC = P.XC;
+    for (; k < run_end; ++k) {
+      const float du = (first_km + (static_cast<float>(k) * WINDOW_STEP_KM)) - XC;
+      W_[k] = q0 + (du * (q1 + (du * (q2 + (du * q3)))));
+    }
+  }
+  run_ = r - 1;
+}
+
+// Samples first..end-1 of run r, as ITPLBV evaluates its cell's
+// polynomial: the height terms once for the cell, then the Horner scheme in
+// du for each sample. Returns how many of them, plus dbk, lie below the
+// field (a NaN does not), counted in the same plain loop: a run with none
+// below holds no crossing.
+int WindowSamples::form_run(int r, int first, int end, float field_dbu, float dbk) {
+  const TableCell& P = row_.cells[layout_->runs[r].IX - 1];
+  float Q[4];
+  table_height_terms(P, row_.v, Q);
+  const float q0 = Q[0];
+  const float q1 = Q[1];
+  const float q2 = Q[2];
+  const float q3 = Q[3];
+  const float XC = P.XC;
+  const float first_km = layout_->first_km;
+  int below = 0;
+  for (int k = first; k < end; ++k) {
+    const float du = (first_km + (static_cast<float>(k) * WINDOW_STEP_KM)) - XC;
+    const float w = q0 + (du * (q1 + (du * (q2 + (du * q3)))));
+    W_[k] = w;
+    below += field_dbu > w + dbk ? 1 : 0;
+  }
+  return below;
+}
+
+// The run that sample k lies in, searched from the last one used.
+int WindowSamples::run_of(int k) {
+  const CellRun* runs = layout_->runs;
+  int r = run_;
+  while (r > 0 && runs[r].first > k) --r;
+  while (runs[r + 1].first <= k) ++r;
+  run_ = r;
+  return r;
+}
+
+void WindowSamples::form(int first, int end) {
+  int r = run_of(first);
+  int k = first;
+  for (;;) {
+    const int next = layout_->runs[r + 1].first;
+    const int run_end = next < end ? next : end;
+    form_run(r, k, run_end, 0.0f, 0.0f);
+    k = run_end;
+    if (k == end) break;
+    ++r;
+  }
+  run_ = r;
 }
 
 void WindowSamples::form_for(int k) {
-  if (formed_ == 0) form_ends();
-  if (k < WINDOW_POINTS - 1) {
-    if (k >= formed_) form_up_to(k);
-  } else if (!last_formed_) {
-    form(k, 1);
-    last_formed_ = true;
+  // The near-end and far-end tests read samples 0 and 200 first; the scan
+  // then forms the rest in order.
+  constexpr int LAST = WINDOW_POINTS - 1;
+  if (k == LAST) {
+    if (!last_formed_) {
+      form(LAST, WINDOW_POINTS);
+      last_formed_ = true;
+    }
+  } else {
+    form(formed_, k + 1);
+    formed_ = k + 1;
   }
-  if (formed_ == WINDOW_POINTS - 1 && last_formed_) formed_ = WINDOW_POINTS;
+  if (formed_ == LAST && last_formed_) formed_ = WINDOW_POINTS;
 }
 
-void WindowSamples::form_up_to(int k) {
-  if (formed_ == 0) form_ends();
-  while (formed_ <= k) {
-    const int rest = (WINDOW_POINTS - 1) - formed_;
-    const int count = rest < SCAN_BLOCK ? rest : SCAN_BLOCK;
-    form(formed_, count);
-    formed_ += count;
+// In a non-increasing window, the first k in 1..200 with field > W(k) +
+// dbk, or WINDOW_POINTS if none: the sums fall with k, so "below" holds
+// from that k on.
+int WindowSamples::first_below(float field_dbu, float dbk) {
+  const auto below = [&](int k) { return field_dbu > W_[k] + dbk; };
+  int f = 0;              // not below (or sample 0, which the crossing never is)
+  int t = WINDOW_POINTS;  // below, or past the last sample
+  const int h = hint_;
+  if (below(h)) {
+    t = h;
+    for (int step = 1; t - f > 1; step *= 2) {
+      const int k = t - step;
+      if (k <= 0) break;
+      if (!below(k)) {
+        f = k;
+        break;
+      }
+      t = k;
+    }
+  } else {
+    f = h;
+    for (int step = 1; t == WINDOW_POINTS; step *= 2) {
+      const int k = f + step;
+      if (k >= WINDOW_POINTS) break;
+      if (below(k)) {
+        t = k;
+      } else {
+        f = k;
+      }
+    }
   }
+  while (t - f > 1) {
+    const int k = f + ((t - f) / 2);
+    if (below(k)) {
+      t = k;
+    } else {
+      f = k;
+    }
+  }
+  return t;
 }
 
 int WindowSamples::scan(float field_dbu, float dbk, float& below, float& above) {
-  value(WINDOW_POINTS - 1);
+  constexpr int LAST = WINDOW_POINTS - 1;
+  value(0);
+  value(LAST);
   int k = 1;
   while (k < WINDOW_POINTS) {
-    // Samples up to `end` are formed: scan them, then form the next block.
-    if (k >= formed_ && k < WINDOW_POINTS - 1) form_up_to(k);
-    const int end = formed_ > k ? formed_ : WINDOW_POINTS;
+    if (k >= formed_) {
+      // Form the next cell's run; one with no sum below the field holds
+      // no crossing, and its samples need no closer look.
+      const int r = run_of(k);
+      const int next = layout_->runs[r + 1].first;
+      const int run_end = next < LAST ? next : LAST;
+      const int below_field = form_run(r, k, run_end, field_dbu, dbk);
+      formed_ = run_end == LAST ? WINDOW_POINTS : run_end;
+      if (below_field == 0) {
+        k = run_end;
+        continue;
+      }
+    }
+    // Samples before formed_ are formed: look at them one by one.
+    const int end = formed_;
     float w_before = W_[k - 1] + dbk;
     for (; k < end; ++k) {
       const float w = W_[k] + dbk;

@@ -7,9 +7,13 @@
 // the interpolation. So the samples of a window depend on the grid, the
 // HAAT and the window alone: a caller that keeps a DistanceSamples across
 // its evaluations forms each window once, and each evaluation is then an
-// addition and a scan. ITPLBV gives each point the same value whichever
-// points share its call, so a sample is the same float whether it was
-// formed alone, in a block or with its whole window.
+// addition and a scan. A sample is its cell's polynomial, read from the
+// curve grids' cell tables (curve_cells.h) and evaluated as ITPLBV
+// evaluates it, so it is the same float whether it was formed alone, with
+// the rest of its cell's run or with its whole window. A lone evaluation
+// forms the first and the last sample, then the runs in order up to the
+// crossing; it looks closely only at the run whose sums first fall below
+// the field.
 //
 // A DistanceSamples is the caller's own: it is read and written by the
 // evaluations it is passed to and shared with nobody, so searches on
@@ -19,7 +23,9 @@
 #include <bit>
 #include <cstdint>
 
-#include "model/itplbv.h"
+#include "model/cell_location.h"
+#include "model/curve_cells.h"
+#include "model/curve_tables.h"
 
 namespace zamborix {
 
@@ -29,17 +35,66 @@ inline constexpr float WINDOW_SHIFT_KM = 100.0f;  // from one window to the next
 // No crossing in the window (see WindowSamples::crossing).
 inline constexpr int NO_CROSSING_INDEX = WINDOW_POINTS;
 
-// One curve grid as ITPLBV takes it: LX distance lines X, values Z
-// (distance index fastest) over the HAAT13 heights.
-struct SampleGrid {
-  int16_t LX = 0;
-  const float* X = nullptr;
-  const float* Z = nullptr;
+// The windows a distance-to-field evaluation may read: three of F(50,50)
+// from 1.5 km (1.5, 101.5, 201.5 km) and five of F(50,10) from 15 km (15 to
+// 415 km), numbered 0..7 in that order. Window n of a curve starts at
+// from + 100*n km, and its sample k (from 0) lies k*0.5 km farther. Every
+// such sum is a multiple of 0.5 km below 2^22, so it is exact in float, in
+// whatever order it is formed (the original routine added the 100 km n
+// times as the window slid).
+inline constexpr int F5050_WINDOWS = 3;
+inline constexpr int F5010_WINDOWS = 5;
+inline constexpr int WINDOW_COUNT = F5050_WINDOWS + F5010_WINDOWS;
+inline constexpr float F5050_FROM_KM = 1.5f;
+inline constexpr float F5010_FROM_KM = 15.0f;
+
+constexpr int window_index(bool f5010, int n) { return f5010 ? F5050_WINDOWS + n : n; }
+
+// Where a window's samples cross the lines of its grid's distance axis
+// (DIST25 for F(50,50), DIST30 for F(50,10)), worked out at compile time:
+// run r holds samples runs[r].first up to runs[r+1].first - 1, all in ITPLBV
+// cell runs[r].IX; the run after the last starts at WINDOW_POINTS.
+struct CellRun {
+  int16_t first;
+  int16_t IX;
 };
 
-// Window n (from 0) of a grid at one HAAT: sample k (from 0) lies at
-// (origin + k*0.5) + 100*n km, the 100 km added n times in float as the
-// window slides.
+inline constexpr int MOST_CELL_RUNS = 16;
+
+struct WindowLayout {
+  float first_km = 0.0f;  // where sample 0 lies
+  int runs_count = 0;
+  CellRun runs[MOST_CELL_RUNS + 1] = {};
+};
+
+constexpr WindowLayout window_layout(int window) {
+  const bool f5010 = window >= F5050_WINDOWS;
+  const int n = f5010 ? window - F5050_WINDOWS : window;
+  const float* X = f5010 ? DIST30 : DIST25;
+  const int LX = f5010 ? DIST30_COUNT : DIST25_COUNT;
+  WindowLayout layout;
+  layout.first_km =
+      (f5010 ? F5010_FROM_KM : F5050_FROM_KM) + (static_cast<float>(n) * WINDOW_SHIFT_KM);
+  int IX = -1;
+  for (int k = 0; k < WINDOW_POINTS; ++k) {
+    const float u = layout.first_km + (static_cast<float>(k) * WINDOW_STEP_KM);
+    const int cell = locate_cell(u, X, LX);
+    if (cell == IX) continue;
+    // A run beyond MOST_CELL_RUNS does not compile: it writes past the
+    // array.
+    layout.runs[layout.runs_count] = {static_cast<int16_t>(k), static_cast<int16_t>(cell)};
+    ++layout.runs_count;
+    IX = cell;
+  }
+  layout.runs[layout.runs_count] = {WINDOW_POINTS, 0};
+  return layout;
+}
+
+inline constexpr WindowLayout WINDOW_LAYOUTS[WINDOW_COUNT] = {
+    window_layout(0), window_layout(1), window_layout(2), window_layout(3),
+    window_layout(4), window_layout(5), window_layout(6), window_layout(7)};
+
+// One window of a grid at one HAAT.
 class WindowSamples {
  public:
   // Whether the window is set up (since the last clear).
@@ -47,13 +102,14 @@ class WindowSamples {
   void clear() { started_ = false; }
   // Sets up the window; `whole` forms all its samples at once (for a
   // caller that reads it again and again), otherwise each sample is formed
-  // when first read, in blocks.
-  // `cells`, if any, is the caller's cache of the grid's cells.
-  void start(const SampleGrid& grid, float origin_km, int n, float haat_m, bool whole,
-             CellCache* cells);
+  // when first read, a cell of the grid at a time.
+  // `window` is one of 0..7, and `surface` a grid of its curve.
+  void start(const CurveSurface& surface, int window, float haat_m, bool whole);
 
-  // The distance of sample k, once it is formed.
-  float distance_km(int k) const { return U_[k]; }
+  // The distance of sample k.
+  float distance_km(int k) const {
+    return layout_->first_km + (static_cast<float>(k) * WINDOW_STEP_KM);
+  }
   // The curve's field for 1 kW at sample k.
   float value(int k) {
     if (k >= formed_) form_for(k);
@@ -65,14 +121,9 @@ class WindowSamples {
   int crossing(float field_dbu, float dbk, float& below, float& above) {
     if (non_increasing_) {
       // The sums fall with k, so the crossing is the first sum below the
-      // field; it moves little from one trial ERP to the next.
-      int k = hint_;
-      if (field_dbu > W_[k] + dbk) {
-        while (k > 1 && field_dbu > W_[k - 1] + dbk) --k;
-      } else {
-        do ++k;
-        while (k < WINDOW_POINTS && !(field_dbu > W_[k] + dbk));
-      }
+      // field: found by a gallop from where the last one lay (it moves
+      // little from one trial ERP to the next), then a bisection.
+      const int k = first_below(field_dbu, dbk);
       if (k < WINDOW_POINTS) {
         below = W_[k - 1] + dbk;
         above = W_[k] + dbk;
@@ -86,45 +137,47 @@ class WindowSamples {
     }
     return scan(field_dbu, dbk, below, above);
   }
-  // ITPLBV's check of the grid, the same for every call on it.
-  const InterpolationReport& checked() const { return checked_; }
+  // Forms every sample not formed yet: the crossing is then found from
+  // where the last one lay, if the samples never rise. `fall_bound` is
+  // the bound falls_at_most will be asked for, looked at in the same pass.
+  void complete(float fall_bound = 0.0f);
+  // Where the next crossing is looked for from (1..200): any sample will
+  // do, the nearer the crossing the sooner it is found.
+  void look_from(int k) { hint_ = k < 1 ? 1 : (k > WINDOW_POINTS - 1 ? WINDOW_POINTS - 1 : k); }
+  // Whether every sample is formed (complete) and none lies above the one
+  // before it; and whether, besides, none falls below the one before it by
+  // more than `bound` dB (worked out again only for a new bound).
+  bool non_increasing() const { return non_increasing_; }
+  bool falls_at_most(float bound);
 
  private:
+  int first_below(float field_dbu, float dbk);
   int scan(float field_dbu, float dbk, float& below, float& above);
-  void place(int first, int count);
-  void interpolate(const float* U, const float* V, float* W, int count);
-  void form(int first, int count);
-  void form_ends();
-  void form_up_to(int k);
+  int form_run(int r, int first, int end, float field_dbu, float dbk);
+  int run_of(int k);
+  void form(int first, int end);
+  void form_to_end(int first);
   void form_for(int k);
 
+  // Only started_ is set before start(), which sets all the rest: a lone
+  // evaluation sets up its eight windows for every call, and reads one or
+  // two.
   bool started_ = false;
-  SampleGrid grid_;
-  CellCache* cells_ = nullptr;
-  float origin_km_ = 0.0f;
-  int n_ = -1;
-  float haat_m_ = 0.0f;
-  bool whole_ = false;
-  int formed_ = 0;  // samples 0..formed_-1 are formed
-  bool last_formed_ = false;
+  const WindowLayout* layout_;
+  SurfaceRow row_;  // the grid's cells at the HAAT
+  int run_;  // the run of the last sample formed, where the next search starts
+  int formed_;  // samples 0..formed_-1 are formed
+  bool last_formed_;  // and sample 200
   // Every sample formed and none above the one before it (no NaN): the
   // sums with any one dbk are then in the same order, since rounding keeps
   // order, and the crossing is where they first fall below the field.
-  bool non_increasing_ = false;
-  int hint_ = 1;  // the crossing found last, where the next search starts
-  InterpolationReport checked_;
-  // ITPLBV's arguments and results; each set when its sample is formed.
-  float U_[WINDOW_POINTS];
-  float V_[WINDOW_POINTS];
+  bool completed_;  // complete() has run
+  bool non_increasing_;
+  float falls_bound_;  // the bound falls_at_most last answered, or -1
+  bool falls_within_;
+  int hint_;  // the crossing found last, where the next search starts
+  // The curve's values at the samples; each set when its sample is formed.
   float W_[WINDOW_POINTS];
-};
-
-// The cell polynomials of the two curve grids of a channel group, for a
-// caller that evaluates at many HAATs (a table, a coverage run): the cells
-// do not depend on the HAAT.
-struct CurveCells {
-  CellCache f5050;
-  CellCache f5010;
 };
 
 // Every window a distance-to-field evaluation may read for one channel
@@ -133,14 +186,9 @@ struct CurveCells {
 // anew, so one object serves any sequence of evaluations.
 class DistanceSamples {
  public:
-  static constexpr int F5050_WINDOWS = 3;
-  static constexpr int F5010_WINDOWS = 5;
-
   // For the evaluations of a caller that keeps it (whole windows), or of
   // one evaluation alone (samples formed as read).
-  // `cells`, if given, keeps the grids' cells across HAATs as well.
-  explicit DistanceSamples(bool keep_whole_windows = true, CurveCells* cells = nullptr)
-      : whole_(keep_whole_windows), cells_(cells) {}
+  explicit DistanceSamples(bool keep_whole_windows = true) : whole_(keep_whole_windows) {}
 
   // Called by an evaluation before it reads a window: the windows hold the
   // samples of the grids of channel group `group` at `haat_m`, or are
@@ -153,21 +201,16 @@ class DistanceSamples {
     haat_bits_ = bits;
   }
 
-  // Window n of the F(50,50) grid (f5010 false) or the F(50,10) grid of
-  // the last use(); the caller starts it if it is not started.
-  WindowSamples& window(bool f5010, int n) { return windows_[f5010 ? F5050_WINDOWS + n : n]; }
+  // Window `index` (window_index) of the grid of the last use(); the
+  // caller starts it if it is not started.
+  WindowSamples& window(int index) { return windows_[index]; }
   bool keeps_whole_windows() const { return whole_; }
-  CellCache* cells(bool f5010) const {
-    if (cells_ == nullptr) return nullptr;
-    return f5010 ? &cells_->f5010 : &cells_->f5050;
-  }
 
  private:
   bool whole_;
-  CurveCells* cells_;
   int group_ = -1;  // none yet
   uint32_t haat_bits_ = 0;
-  WindowSamples windows_[F5050_WINDOWS + F5010_WINDOWS];
+  WindowSamples windows_[WINDOW_COUNT];
 };
 
 }  // namespace zamborix

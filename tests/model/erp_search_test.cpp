@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 
+#include "model/curve_tables.h"
+#include "model/float_math.h"
+#include "model/itplbv.h"
 #include "model/station_classes.h"
 #include "model/tvfmfs.h"
 
@@ -170,10 +174,29 @@ void expect_same(const ErpSearchResult& fast, const ErpSearchResult& slow) {
 #if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 constexpr int HAAT_STRIDE = 1;
 constexpr int CASE_STRIDE = 1;
+constexpr uint32_t LOG_STRIDE = 1;
 #else
 constexpr int HAAT_STRIDE = 29;
 constexpr int CASE_STRIDE = 5;
+constexpr uint32_t LOG_STRIDE = 97;
 #endif
+
+// The search finds a stage's end without evaluating every trial because dBk
+// never falls as the ERP grows: the library's log10f (through the model's
+// checked_common_log) checked on every float of the ERPs where it relies on
+// that (every 97th where the build is slow).
+TEST(ErpSearch, DbkNeverFallsAsTheErpGrows) {
+  const uint32_t from = std::bit_cast<uint32_t>(SHORTCUT_LOWEST_ERP_KW);
+  const uint32_t to = std::bit_cast<uint32_t>(SHORTCUT_HIGHEST_ERP_KW);
+  float before = -std::numeric_limits<float>::infinity();
+  uint32_t falls = 0;
+  for (uint32_t bits = from; bits <= to; bits += LOG_STRIDE) {
+    const float dbk = 10.0f * checked_common_log(std::bit_cast<float>(bits)).value;
+    falls += dbk < before ? 1 : 0;
+    before = dbk;
+  }
+  EXPECT_EQ(falls, 0u);
+}
 
 class EveryScreenSearch : public testing::TestWithParam<int> {};
 
@@ -235,6 +258,36 @@ TEST(ErpSearch, OutOfRangeSearchesAreThoseOfOneWholeCallPerTrial) {
         const ErpSearchQuery q{field > 60.0f ? 2040.0f : 6.0f, distance, haat, field};
         expect_same(search_erp(q), reference_search(q));
       }
+    }
+  }
+}
+
+// Trials on the one dBk at which the field equals the last sample of a
+// window, which find no crossing: the field is made so for a trial of the
+// first stage (100 kW stepped down 400 times), and for the second trial of
+// the second stage (the first stage made to end on that same trial by a
+// target just beyond its contour). The search must step such a stage trial
+// by trial, to count the trial and keep the distance before it.
+TEST(ErpSearch, TrialsWithoutACrossingAreThoseOfOneWholeCallPerTrial) {
+  float first = 100.0f;
+  for (int k = 0; k < 400; ++k) first = first - 0.1f;
+  const float second = first + 0.01f;
+  for (const float haat : {100.0f, 600.0f, 1369.0f}) {
+    SCOPED_TRACE("HAAT " + std::to_string(haat));
+    // The curve at 101.5 km, the last sample of the first window.
+    const float U[1] = {101.5f};
+    const float V[1] = {haat};
+    float W[1];
+    ITPLBV(1, DIST25_COUNT, HAAT13_COUNT, DIST25, HAAT13, WORKING_GRID_IMAGE.LOWVHF_FM_F5050, 1, U,
+           V, W);
+    for (const float on : {first, second}) {
+      const float field = W[0] + (10.0f * checked_common_log(on).value);
+      const float target = on == first ? 60.0f
+                                       : std::nextafterf(contour(first, haat, field).distance_km, 1e9f);
+      const ErpSearchQuery q{100.0f, target, haat, field};
+      const ErpSearchResult slow = reference_search(q);
+      EXPECT_GE(slow.no_crossings, 1) << "trial " << on;
+      expect_same(search_erp(q), slow);
     }
   }
 }

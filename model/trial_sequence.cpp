@@ -1,0 +1,229 @@
+#include "model/trial_sequence.h"
+
+#include <bit>
+#include <cmath>
+
+namespace zamborix {
+
+namespace {
+
+constexpr int64_t UNIT_ONE = int64_t{1} << 23;  // the units of 2^e, the binade's lowest float
+constexpr int64_t UNIT_TOP = int64_t{1} << 24;  // the units of 2^(e+1), the next binade's
+
+// A normal positive finite float as units * 2^(exponent-23), units in
+// [2^23, 2^24).
+struct Decomposed {
+  int32_t exponent;
+  int64_t units;
+};
+
+constexpr bool decompose(float x, Decomposed& d) {
+  if (!(x >= 1.17549435e-38f && x <= 3.40282347e38f)) return false;  // normal and positive
+  const uint32_t bits = std::bit_cast<uint32_t>(x);
+  d.exponent = static_cast<int32_t>(bits >> 23) - 127;
+  d.units = static_cast<int64_t>(bits & 0x7FFFFFu) | UNIT_ONE;
+  return true;
+}
+
+// a / b for 0 <= a < 2^32 and 0 < b < 2^32, rounded down: the 32-bit
+// division, several times quicker than the 64-bit one.
+constexpr int64_t quotient(int64_t a, int64_t b) {
+  return static_cast<int64_t>(static_cast<uint32_t>(a) / static_cast<uint32_t>(b));
+}
+
+// x * 2^power for an x and a result that are normal floats: exact.
+float scaled(float x, int32_t power) {
+  const uint32_t bits = std::bit_cast<uint32_t>(x) + (static_cast<uint32_t>(power) << 23);
+  return std::bit_cast<float>(bits);
+}
+
+constexpr float compose(int32_t exponent, int64_t units) {
+  const auto bits = (static_cast<uint32_t>(exponent + 127) << 23) |
+                    static_cast<uint32_t>(units - UNIT_ONE);
+  return std::bit_cast<float>(bits);
+}
+
+constexpr float element_of(const TrialRun& run, bool upward, int64_t k) {
+  if (run.exponent == TRIAL_RUN_ONE) return run.value;
+  return compose(run.exponent, upward ? run.units + (k * run.delta) : run.units - (k * run.delta));
+}
+
+// The run that starts with element x (index `first`), and the element
+// after it or where the stepping ends.
+struct RunStep {
+  TrialRun run;
+  float next;
+  TrialSequence::End end;
+};
+
+constexpr RunStep run_from(float x, int64_t first, float step, bool upward, float stall_step) {
+  RunStep out{{first, 1, TRIAL_RUN_ONE, 0, 0, x}, 0.0f, TrialSequence::End::NONE};
+  Decomposed dx{};
+  Decomposed ds{};
+  // Upward, no element of a binade is moved by the stall step if its first
+  // is not (whether it is depends on the binade's unit alone).
+  const bool stalls_here = upward && !(x + stall_step != x);
+  if (!stalls_here && decompose(x, dx) && decompose(step, ds) && dx.exponent > ds.exponent &&
+      dx.exponent - ds.exponent < 62) {
+    // The step in units of this binade: q + r / 2^shift.
+    const int shift = dx.exponent - ds.exponent;
+    const int64_t q = ds.units >> shift;
+    const int64_t r = ds.units & ((int64_t{1} << shift) - 1);
+    const int64_t half = int64_t{1} << (shift - 1);
+    const bool tie = r == half;
+    // Halfway steps round to the even result: after a first step from an
+    // odd element (formed by the float operation) every element is even.
+    if (!tie || (dx.units & 1) == 0) {
+      const int64_t delta = r > half || (tie && (q & 1) != 0) ? q + 1 : q;
+      // A step stays in the binade while its exact result does: downward
+      // while that is at least 2^e, upward while it is below 2^(e+1)
+      // whichever way it rounds. Everything here is below 2^25: a 32-bit
+      // division is exact.
+      int64_t steps = 0;
+      if (delta > 0) {
+        if (upward) {
+          const int64_t highest = UNIT_TOP - 2 - q;
+          if (dx.units <= highest) steps = quotient(highest - dx.units, delta) + 1;
+        } else {
+          const int64_t lowest = UNIT_ONE + q + (r > 0 ? 1 : 0);
+          if (dx.units >= lowest) steps = quotient(dx.units - lowest, delta) + 1;
+        }
+      }
+      if (steps > 0) out.run = {first, steps + 1, dx.exponent, dx.units, delta, 0.0f};
+    }
+  }
+  const float last = element_of(out.run, upward, out.run.count - 1);
+  if (upward) {
+    if (stalls_here) {
+      out.end = TrialSequence::End::STALLED;
+    } else {
+      out.next = last + step;
+    }
+  } else {
+    const float trial = last - step;
+    if (!(trial > 0.0f)) {
+      out.end = TrialSequence::End::FLOORED;
+    } else if (!(trial < last)) {
+      out.end = TrialSequence::End::STALLED;
+    } else {
+      out.next = trial;
+    }
+  }
+  return out;
+}
+
+// The first stage of the search from a class maximum, worked out whole.
+constexpr float FIRST_STAGE_STEP = 0.1f;
+constexpr int FIRST_STAGE_RUNS = 32;
+
+struct WholeSequence {
+  float start = 0.0f;
+  int runs_count = 0;
+  TrialSequence::End end = TrialSequence::End::NONE;
+  int64_t last = 0;
+  TrialRun runs[FIRST_STAGE_RUNS] = {};
+};
+
+constexpr WholeSequence first_stage_from(float start) {
+  WholeSequence whole;
+  whole.start = start;
+  float x = start;
+  int64_t index = 0;
+  for (;;) {
+    // More runs than the array holds do not compile.
+    const RunStep step = run_from(x, index, FIRST_STAGE_STEP, false, 0.0f);
+    whole.runs[whole.runs_count++] = step.run;
+    index += step.run.count;
+    if (step.end != TrialSequence::End::NONE) {
+      whole.end = step.end;
+      whole.last = index - 1;
+      return whole;
+    }
+    x = step.next;
+  }
+}
+
+constexpr WholeSequence FIRST_STAGES[] = {first_stage_from(3.0f), first_stage_from(6.0f),
+                                         first_stage_from(25.0f), first_stage_from(50.0f),
+                                         first_stage_from(100.0f)};
+
+}  // namespace
+
+TrialSequence::TrialSequence(float start, float step, bool upward, float stall_step)
+    : step_(step), upward_(upward), stall_step_(stall_step), next_(start) {
+  if (upward || std::bit_cast<uint32_t>(step) != std::bit_cast<uint32_t>(FIRST_STAGE_STEP)) return;
+  for (const WholeSequence& whole : FIRST_STAGES) {
+    if (std::bit_cast<uint32_t>(whole.start) != std::bit_cast<uint32_t>(start)) continue;
+    runs_ = whole.runs;
+    runs_count_ = whole.runs_count;
+    end_ = whole.end;
+    last_ = whole.last;
+    next_index_ = whole.last + 1;
+    return;
+  }
+}
+
+float TrialSequence::element(const TrialRun& run, int64_t k) const {
+  return element_of(run, upward_, k);
+}
+
+// Appends the run that starts with next_; false once the stepping has
+// ended or no run is left to hold it.
+bool TrialSequence::extend() {
+  if (end_ != End::NONE || too_long_) return false;
+  if (runs_count_ == MOST_RUNS) {
+    too_long_ = true;
+    return false;
+  }
+  const RunStep step = run_from(next_, next_index_, step_, upward_, stall_step_);
+  built_[runs_count_++] = step.run;
+  if (step.end != End::NONE) {
+    end_ = step.end;
+    last_ = step.run.first + step.run.count - 1;
+    return true;
+  }
+  next_ = step.next;
+  next_index_ = step.run.first + step.run.count;
+  return true;
+}
+
+// The run that holds element i, extending as far as needed; -1 if the
+// stepping ends before it.
+int TrialSequence::run_of(int64_t i) {
+  if (i < 0) return -1;
+  while (runs_count_ == 0 || runs_[runs_count_ - 1].first + runs_[runs_count_ - 1].count <= i) {
+    if (!extend()) return -1;
+  }
+  int r = last_run_;
+  while (r > 0 && runs_[r].first > i) --r;
+  while (runs_[r].first + runs_[r].count <= i) ++r;
+  last_run_ = r;
+  return r;
+}
+
+bool TrialSequence::at(int64_t i, float& erp) {
+  const int r = run_of(i);
+  if (r < 0) return false;
+  erp = element(runs_[r], i - runs_[r].first);
+  return true;
+}
+
+int64_t TrialSequence::first_past(float value) {
+  if (!(value == value)) return 0;
+  const auto past = [&](float x) { return upward_ ? x >= value : x < value; };
+  for (int r = 0;; ++r) {
+    while (r >= runs_count_) {
+      if (!extend()) return end_ != End::NONE ? last_ : next_index_;
+    }
+    const TrialRun& run = runs_[r];
+    if (past(element(run, 0))) return run.first;
+    if (!past(element(run, run.count - 1))) continue;
+    // Inside a binade run: the first k with units -/+ k*delta past the
+    // value in the run's units (exact: a power-of-two scaling).
+    const int64_t v = static_cast<int64_t>(ceilf(scaled(value, 23 - run.exponent)));
+    const int64_t need = upward_ ? v - run.units : run.units - v + 1;
+    return run.first + quotient(need + run.delta - 1, run.delta);
+  }
+}
+
+}  // namespace zamborix
