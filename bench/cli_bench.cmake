@@ -1,7 +1,7 @@
 # The command line's parallel table and batch: the time to the first row, a
 # batch of 10^6 lines and a table of about 10^6 rows with their peak memory,
 # and every whole metre from 30 to 1600 m
-# for every class (about 16,300 ERP searches) with 1, 2, 4 and 8 jobs.
+# for every class (about 16,300 ERP searches) with 1, 2, 4, 8 and 15 jobs.
 # Built with the normal build, run by hand:
 #   build/bench/cli_bench
 add_executable(cli_bench ${CMAKE_CURRENT_LIST_DIR}/cli_bench.cpp)

@@ -1,7 +1,8 @@
 // The command line's table and batch, run in this process. Real time,
 // since the work is spread over threads.
 //   BM_TableEveryMetre: `table --haat 30:1600:1 --jobs N --format csv`
-//     (16,301 ERP searches) on N workers.
+//     (16,301 ERP searches) on N workers (1, 2, 4, 8 and 15, the cores of
+//     the README's machine).
 //   BM_TableFirstRow: the time from the start of `table --haat
 //     30:1600:0.1` (162,902 searches) to its first row: the rows stream.
 //   BM_BatchMillionLines, BM_TableMillionRows: a batch of 10^6 lines and a
@@ -108,6 +109,7 @@ BENCHMARK(BM_TableEveryMetre)
     ->Arg(2)
     ->Arg(4)
     ->Arg(8)
+    ->Arg(15)
     ->Iterations(2)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);

@@ -1,9 +1,16 @@
 #include "study/parallel.h"
 
+#include <oneapi/tbb/collaborative_call_once.h>
+#include <oneapi/tbb/parallel_pipeline.h>
+#include <oneapi/tbb/task_arena.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -57,79 +64,129 @@ std::vector<std::thread> start_workers(size_t count, const RunHooks& hooks,
   return threads;
 }
 
+// What the run's threads and its calling thread share. The pipeline keeps
+// the order of the steps of each item; this keeps the ring of slots: an
+// item is taken only into a slot whose last item has been delivered.
 struct StreamState {
-  std::mutex mutex;                  // guards everything below but `input`
-  std::condition_variable ready;     // for the calling thread: a result is done, or the end
-  std::condition_variable room;      // for the workers: a slot is free, or the end
-  std::mutex input;                  // one take at a time, in input order
+  std::mutex mutex;                // guards everything below but the atomics
+  std::condition_variable ready;   // for the calling thread: results in order, or the end
+  std::condition_variable room;    // for the taking step: a slot is free, or the run stopped
   size_t window = 1;
-  size_t taken = 0;                  // items taken: sequence numbers 0 .. taken - 1
+  size_t taken = 0;                // items taken: sequence numbers 0 .. taken - 1
+  size_t computed = 0;             // the items 0 .. computed - 1 are computed
   size_t delivered = 0;
   bool input_ended = false;
-  bool stopped = false;
-  std::vector<char> done;            // per slot: computed, not yet delivered
+  bool caller_waits = false;       // the calling thread sleeps on `ready`
+  bool taker_waits = false;        // the taking step sleeps on `room`
+  std::atomic<bool> stopped{false};
+  // The compute time of one item in the last chunk, ns: sets the chunk size.
+  std::atomic<int64_t> item_ns{0};
+  // Per slot, the sequence number of its item, stored by each step once
+  // it is done with the slot and loaded by the next step's thread before
+  // it touches it. The pipeline orders the steps of an item by
+  // synchronization inside the library, which ThreadSanitizer does not
+  // see; these make every hand-over of a slot a release and an acquire it
+  // does see (on x86-64 a plain store and load).
+  std::unique_ptr<std::atomic<size_t>[]> stamps;
 };
 
-// A worker takes a few items at a time when they are quick to compute, so
-// the locks are not taken once per tiny item, and one at a time when they
-// are slow, so no worker sits on a long queue while others have nothing.
+// A token of the pipeline: the items first .. first + count - 1, taken in
+// one go. Eight bytes, so the library passes it by value and keeps no
+// copy of its own in memory.
+struct Chunk {
+  uint64_t first : 56;
+  uint64_t count : 8;
+};
+static_assert(sizeof(Chunk) == sizeof(void*));
+
+// A chunk holds a few items when they are quick to compute, so the
+// pipeline's and the ring's costs are paid once for several tiny items,
+// and one when they are slow, so no thread sits on a long chunk while
+// others have nothing.
 constexpr auto CHUNK_TIME = std::chrono::microseconds(200);
 constexpr size_t CHUNK_MOST = 32;
 
-void stream_worker(StreamState& s, OrderedStream& stream) {
-  size_t chunk = 1;
-  std::vector<size_t> slots;
-  slots.reserve(CHUNK_MOST);
-  for (;;) {
-    slots.clear();
-    {
-      std::lock_guard<std::mutex> in_order(s.input);
-      {
-        std::unique_lock<std::mutex> lock(s.mutex);
-        s.room.wait(lock, [&] {
-          return s.stopped || s.input_ended || s.taken < s.delivered + s.window;
-        });
-        if (s.stopped || s.input_ended) return;
-      }
-      for (;;) {
-        // Only the worker holding `input` changes `taken`.
-        const size_t slot = s.taken % s.window;
-        const bool took = stream.take(slot);
-        std::lock_guard<std::mutex> lock(s.mutex);
-        if (!took) {
-          s.input_ended = true;
-          s.room.notify_all();
-          s.ready.notify_one();
-          break;
-        }
-        ++s.taken;
-        slots.push_back(slot);
-        if (slots.size() >= chunk || s.stopped || s.taken >= s.delivered + s.window ||
-            !stream.can_take_now()) {
-          break;
-        }
-      }
+size_t chunk_size(const StreamState& s) {
+  const int64_t each = s.item_ns.load(std::memory_order_relaxed);
+  if (each <= 0) return 1;  // nothing measured yet
+  const int64_t fit = std::chrono::nanoseconds(CHUNK_TIME).count() / each;
+  return std::clamp<size_t>(static_cast<size_t>(std::max<int64_t>(fit, 1)), 1, CHUNK_MOST);
+}
+
+// The first step, serial and in input order: waits for a free slot, then
+// takes up to a chunk of items, as many as are free, and more than one
+// only while the input holds them already.
+Chunk take_chunk(StreamState& s, OrderedStream& stream, tbb::flow_control& control) {
+  size_t first = 0;
+  size_t free_slots = 0;
+  {
+    std::unique_lock<std::mutex> lock(s.mutex);
+    s.taker_waits = true;
+    s.room.wait(lock, [&] {
+      return s.stopped || s.input_ended || s.taken < s.delivered + s.window;
+    });
+    s.taker_waits = false;
+    if (s.stopped || s.input_ended) {
+      control.stop();
+      return {};
     }
-    if (slots.empty()) return;
-    const auto start = std::chrono::steady_clock::now();
-    for (const size_t slot : slots) stream.compute(slot);
-    const auto spent = std::chrono::steady_clock::now() - start;
-    {
-      std::lock_guard<std::mutex> lock(s.mutex);
-      bool head = false;
-      for (const size_t slot : slots) {
-        s.done[slot] = 1;
-        head = head || slot == s.delivered % s.window;
-      }
-      // The calling thread waits only for the head of the line; it takes
-      // the results behind it as it goes.
-      if (head) s.ready.notify_one();
-    }
-    const auto each = spent / static_cast<int64_t>(slots.size());
-    chunk = each.count() <= 0 ? CHUNK_MOST
-                              : std::clamp<size_t>(static_cast<size_t>(CHUNK_TIME / each), 1,
-                                                   CHUNK_MOST);
+    first = s.taken;
+    free_slots = s.delivered + s.window - s.taken;
   }
+  const size_t most = std::min(chunk_size(s), free_slots);
+  size_t count = 0;
+  bool ended = false;
+  while (count < most && !s.stopped.load(std::memory_order_relaxed)) {
+    const size_t slot = (first + count) % s.window;
+    if (!stream.take(slot)) {
+      ended = true;
+      break;
+    }
+    s.stamps[slot].store(first + count, std::memory_order_release);
+    ++count;
+    if (!stream.can_take_now()) break;
+  }
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.taken += count;
+    if (ended) {
+      s.input_ended = true;
+      if (s.caller_waits) s.ready.notify_one();
+    }
+  }
+  if (count == 0) {
+    control.stop();
+    return {};
+  }
+  Chunk chunk;
+  chunk.first = first;
+  chunk.count = count;
+  return chunk;
+}
+
+// The middle step, on any number of threads at once.
+Chunk compute_chunk(StreamState& s, OrderedStream& stream, Chunk chunk) {
+  const auto start = std::chrono::steady_clock::now();
+  for (size_t n = chunk.first; n < chunk.first + chunk.count; ++n) {
+    const size_t slot = n % s.window;
+    (void)s.stamps[slot].load(std::memory_order_acquire);
+    // A run that has stopped hands nothing on: its items need no results.
+    if (!s.stopped.load(std::memory_order_relaxed)) stream.compute(slot);
+    s.stamps[slot].store(n, std::memory_order_release);
+  }
+  const auto spent = std::chrono::steady_clock::now() - start;
+  s.item_ns.store(std::chrono::duration_cast<std::chrono::nanoseconds>(spent).count() /
+                      static_cast<int64_t>(chunk.count),
+                  std::memory_order_relaxed);
+  return chunk;
+}
+
+// The last step, serial and in input order: the chunk's results are the
+// next ones for the calling thread to hand on.
+void chunk_computed(StreamState& s, Chunk chunk) {
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.computed = chunk.first + chunk.count;
+  if (s.caller_waits) s.ready.notify_one();
 }
 
 // The calling thread alone: take, compute and deliver one item at a time.
@@ -156,11 +213,35 @@ size_t stream_window(int jobs) { return static_cast<size_t>(std::max(jobs, 1)) *
 
 bool run_ordered_stream(const ParallelRun& run, size_t window, size_t total,
                         OrderedStream& stream) {
+  const int jobs = std::max(run.jobs, 1);
   StreamState s;
   s.window = std::max<size_t>(window, 1);
-  s.done.assign(s.window, 0);
-  std::vector<std::thread> threads = start_workers(
-      static_cast<size_t>(std::max(run.jobs, 1)), run.hooks, [&] { stream_worker(s, stream); });
+  s.stamps = std::make_unique<std::atomic<size_t>[]>(s.window);
+
+  // oneTBB's ordered pipeline over the run's own threads: an arena of
+  // `jobs` slots, all kept for threads that join it, so the library starts
+  // no thread of its own and there are exactly as many workers as were
+  // started (a thread the library cannot start would end the process).
+  // The first thread to come runs the pipeline, the others help it until
+  // it ends. At most `window` tokens: one item or more each.
+  tbb::task_arena arena(jobs, static_cast<unsigned>(jobs));
+  arena.initialize();
+  tbb::collaborative_once_flag once;
+  // Made before the threads start, so each sees it whole.
+  const tbb::filter<void, void> steps =
+      tbb::make_filter<void, Chunk>(
+          tbb::filter_mode::serial_in_order,
+          [&](tbb::flow_control& control) { return take_chunk(s, stream, control); }) &
+      tbb::make_filter<Chunk, Chunk>(
+          tbb::filter_mode::parallel,
+          [&](Chunk chunk) { return compute_chunk(s, stream, chunk); }) &
+      tbb::make_filter<Chunk, void>(tbb::filter_mode::serial_in_order,
+                                    [&](Chunk chunk) { chunk_computed(s, chunk); });
+  const auto pipeline = [&] { tbb::parallel_pipeline(s.window, steps); };
+  std::vector<std::thread> threads =
+      start_workers(static_cast<size_t>(jobs), run.hooks, [&] {
+        arena.execute([&] { tbb::collaborative_call_once(once, pipeline); });
+      });
   if (threads.empty()) return run_alone(run, total, stream);
 
   bool completed = true;
@@ -168,27 +249,26 @@ bool run_ordered_stream(const ParallelRun& run, size_t window, size_t total,
     Progress progress(run, total);
     std::unique_lock<std::mutex> lock(s.mutex);
     for (;;) {
-      const auto head_done = [&] {
-        return s.delivered < s.taken && s.done[s.delivered % s.window] != 0;
-      };
       const auto finished = [&] { return s.input_ended && s.delivered == s.taken; };
-      s.ready.wait_for(lock, PROGRESS_PERIOD, [&] { return head_done() || finished(); });
+      s.caller_waits = true;
+      s.ready.wait_for(lock, PROGRESS_PERIOD,
+                       [&] { return s.delivered < s.computed || finished(); });
+      s.caller_waits = false;
       if (run.hooks.poll != nullptr) {
         lock.unlock();
         run.hooks.poll();
         lock.lock();
       }
       bool delivered_any = false;
-      while (completed && head_done()) {
+      while (completed && s.delivered < s.computed) {
         const size_t slot = s.delivered % s.window;
         lock.unlock();
+        (void)s.stamps[slot].load(std::memory_order_acquire);
         completed = stream.deliver(slot);
         lock.lock();
-        s.done[slot] = 0;
         ++s.delivered;
         delivered_any = true;
-        // One slot more: one take more (takes come one at a time).
-        s.room.notify_one();
+        if (s.taker_waits) s.room.notify_one();
       }
       if (completed && delivered_any) {
         lock.unlock();

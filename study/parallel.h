@@ -1,7 +1,10 @@
 // Ordered parallel runs: results in input order, whatever the number of
 // workers, so the output of a run never depends on --jobs; and a stream
 // that hands each result on as soon as it and every one before it are
-// done, holding only a bounded window of items at once.
+// done, holding only a bounded window of items at once. The items go
+// through oneTBB's parallel_pipeline (an in-order step that takes them, a
+// parallel one that computes them, an in-order one that passes them to
+// the calling thread), run on the run's own worker threads.
 #pragma once
 
 #include <cstddef>

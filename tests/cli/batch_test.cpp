@@ -15,7 +15,7 @@ namespace {
 
 // Good lines, skipped lines, and one of each kind of failure: a usage
 // error, a fatal report, "not found", a command a batch does not take, a
-// --format on a line, and a CLI11 complaint.
+// --format on a line, and a word the parser refuses.
 const char* const INPUT =
     "# a comment line\n"
     "erp C --haat 1000\n"

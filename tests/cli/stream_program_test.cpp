@@ -143,19 +143,25 @@ class Piped {
 
 // Runs `script` in sh with $Z the program; its stdout, stderr and status.
 
+// On one job as on several: no thread waits for the next line while one
+// it has read is still unanswered.
 TEST(CliStreaming, BatchAnswersEachLineBeforeTheNextArrives) {
-  Piped batch({"batch", "--jobs", "2"});
-  batch.write_input("erp A\n");
-  EXPECT_EQ(batch.read_line(),
-            "line 1: Class A, HAAT 100 m, 60 dBu contour at 28.3 km: ERP 6.005 kW, rounded 6.00 "
-            "kW\n");
-  batch.write_input("# not a command\ncontour --erp 6 --haat 100\n");
-  EXPECT_EQ(batch.read_line(),
-            "line 3: 6 kW at HAAT 100 m, channel 265, F(50,50): 60 dBu at 28.294931 km\n");
-  batch.close_input();
-  EXPECT_EQ(batch.read_rest(), "");
-  const int status = batch.wait_status();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (const char* jobs : {"1", "2", "15"}) {
+    Piped batch({"batch", "--jobs", jobs});
+    batch.write_input("erp A\n");
+    EXPECT_EQ(batch.read_line(),
+              "line 1: Class A, HAAT 100 m, 60 dBu contour at 28.3 km: ERP 6.005 kW, rounded "
+              "6.00 kW\n")
+        << jobs << " jobs";
+    batch.write_input("# not a command\ncontour --erp 6 --haat 100\n");
+    EXPECT_EQ(batch.read_line(),
+              "line 3: 6 kW at HAAT 100 m, channel 265, F(50,50): 60 dBu at 28.294931 km\n")
+        << jobs << " jobs";
+    batch.close_input();
+    EXPECT_EQ(batch.read_rest(), "");
+    const int status = batch.wait_status();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << jobs << " jobs";
+  }
 }
 
 // 162,902 searches on one job take a minute and more: the table is cut

@@ -1,22 +1,33 @@
 // The ordered stream under table and batch: results in input order for any
-// number of workers, each handed on before later items are computed, and
-// a run that goes on when threads cannot be started. And the bytes a batch
-// takes: a byte-order mark, NUL bytes, invalid UTF-8, over-long lines, a
-// failed read.
+// number of workers, each handed on before later items are computed, a
+// bounded ring of items, workers of the run's own that block the stop
+// signals, and a run that goes on when threads cannot be started. And the
+// bytes a batch takes: a byte-order mark, NUL bytes, invalid UTF-8,
+// over-long lines, a failed read.
+#include <signal.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <future>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "cli/batch.h"
 #include "cli/commands.h"
+#include "cli/user_text.h"
 #include "study/parallel.h"
 #include "study/text.h"
-#include "cli/user_text.h"
+#include "terminal/stop_signals.h"
 #include "tests/support/case_name.h"
 
 namespace zamborix {
@@ -25,12 +36,17 @@ namespace {
 // Squares 0 .. count-1; item `count - 1` is computed only once item 0 has
 // been delivered, so a run that holds results back until all are computed
 // never ends (the wait is bounded so the test fails instead of hanging).
+// It notes an item taken into a slot whose item is not yet delivered: the
+// ring's bound broken.
 class FirstBeforeLast : public OrderedStream {
  public:
-  FirstBeforeLast(size_t count, size_t window) : count_(count), values_(window), index_(window) {}
+  FirstBeforeLast(size_t count, size_t window)
+      : count_(count), values_(window), index_(window),
+        occupied_(std::make_unique<std::atomic<bool>[]>(window)) {}
 
   bool take(size_t slot) override {
     if (next_ == count_) return false;
+    if (occupied_[slot].exchange(true)) slot_taken_twice = true;
     index_[slot] = next_++;
     return true;
   }
@@ -45,17 +61,22 @@ class FirstBeforeLast : public OrderedStream {
   bool deliver(size_t slot) override {
     if (index_[slot] == 0) first_delivered_.set_value();
     delivered.push_back(values_[slot]);
+    occupied_[slot] = false;
     return true;
   }
+  // Items taken so far; only once the run has ended.
+  size_t taken() const { return next_; }
 
   std::vector<size_t> delivered;
   bool last_waited_ok = false;
+  std::atomic<bool> slot_taken_twice{false};
 
  private:
   size_t count_;
   size_t next_ = 0;
   std::vector<size_t> values_;
   std::vector<size_t> index_;
+  std::unique_ptr<std::atomic<bool>[]> occupied_;
   std::promise<void> first_delivered_;
 };
 
@@ -86,7 +107,80 @@ TEST(OrderedStream, HandsTheFirstResultOnBeforeTheLastIsComputed) {
     EXPECT_TRUE(run_ordered_stream({jobs, "test", {}}, window, 500, stream));
     EXPECT_TRUE(stream.last_waited_ok) << jobs << " jobs";
     EXPECT_EQ(stream.delivered, squares(500)) << jobs << " jobs";
+    EXPECT_FALSE(stream.slot_taken_twice) << jobs << " jobs";
   }
+}
+
+// The threads of this process, by their kernel ids.
+std::vector<pid_t> process_threads() {
+  std::vector<pid_t> ids;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    ids.push_back(static_cast<pid_t>(std::stol(entry.path().filename().string())));
+  }
+  return ids;
+}
+
+// Whether a thread of this process blocks SIGINT, SIGTERM and SIGHUP: its
+// SigBlk line in /proc, a hexadecimal mask with bit n - 1 for signal n.
+bool blocks_stop_signals(pid_t thread) {
+  std::ifstream status("/proc/self/task/" + std::to_string(thread) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (!line.starts_with("SigBlk:")) continue;
+    const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+    const auto blocked = [&](int signal) { return (mask >> (signal - 1) & 1) != 0; };
+    return blocked(SIGINT) && blocked(SIGTERM) && blocked(SIGHUP);
+  }
+  return false;
+}
+
+// The items are computed on the run's own workers and nowhere else: at
+// most `jobs` threads besides the calling one, each blocking the stop
+// signals (which only the calling thread may act on), none computing on
+// the calling thread, and none left once the run is over: no thread pool
+// of the library's outlives a run or takes a signal.
+TEST(OrderedStream, ComputesOnItsOwnWorkersOnlyWithStopSignalsBlocked) {
+  class Watched : public FirstBeforeLast {
+   public:
+    using FirstBeforeLast::FirstBeforeLast;
+    void compute(size_t slot) override {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        computing.insert(std::this_thread::get_id());
+      }
+      FirstBeforeLast::compute(slot);
+    }
+    // The first delivery comes before the last item is computed, so every
+    // worker is still running then.
+    bool deliver(size_t slot) override {
+      if (threads_then == 0) {
+        for (const pid_t thread : process_threads()) {
+          ++threads_then;
+          if (thread != gettid() && !blocks_stop_signals(thread)) ++taking_signals;
+        }
+      }
+      return FirstBeforeLast::deliver(slot);
+    }
+    std::set<std::thread::id> computing;
+    size_t threads_then = 0;
+    size_t taking_signals = 0;  // threads but the calling one that do not block them
+
+   private:
+    std::mutex mutex_;
+  };
+  const size_t before = process_threads().size();
+  for (int jobs : {1, 4}) {
+    Watched stream(300, stream_window(jobs));
+    // The command line's own hooks: each worker blocks the stop signals.
+    const RunHooks hooks{.worker_start = block_stop_signals_here};
+    EXPECT_TRUE(run_ordered_stream({jobs, "test", hooks}, stream_window(jobs), 0, stream));
+    EXPECT_EQ(stream.delivered, squares(300));
+    EXPECT_EQ(stream.threads_then, before + static_cast<size_t>(jobs)) << jobs << " jobs";
+    EXPECT_EQ(stream.taking_signals, 0u) << jobs << " jobs";
+    EXPECT_LE(stream.computing.size(), static_cast<size_t>(jobs));
+    EXPECT_EQ(stream.computing.count(std::this_thread::get_id()), 0u);
+  }
+  EXPECT_EQ(process_threads().size(), before);
 }
 
 TEST(OrderedStream, GoesOnWithTheThreadsThatStartOrOnTheCallingThread) {
@@ -121,6 +215,9 @@ TEST(OrderedStream, AFailedDeliveryEndsTheRun) {
   StopAtTen stream(100000, stream_window(4));
   EXPECT_FALSE(run_ordered_stream({4, "test", {}}, stream_window(4), 0, stream));
   EXPECT_EQ(stream.delivered, squares(10));
+  // Nor is the input read on: at most a window's worth was taken.
+  EXPECT_LE(stream.taken(), 10 + stream_window(4));
+  EXPECT_FALSE(stream.slot_taken_twice);
 }
 
 const char* const NUL_ALLOWED = "allowed: a line of UTF-8 text without NUL bytes";
