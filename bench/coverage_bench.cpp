@@ -188,7 +188,9 @@ void NationalList360Radials(benchmark::State& state) {
       benchmark::Counter::kIsRate);
   state.counters["peak_rss_mb"] = zamborix::bench::peak_rss_mb();
 }
+// One job too, for the scaling (about three minutes).
 BENCHMARK(NationalList360Radials)
+    ->Arg(1)
     ->Arg(static_cast<int64_t>(std::max(1u, std::thread::hardware_concurrency())))
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
