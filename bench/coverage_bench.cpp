@@ -102,20 +102,26 @@ void OneStation360Radials(benchmark::State& state) {
 }
 BENCHMARK(OneStation360Radials)->Unit(benchmark::kMillisecond);
 
-void ThousandStations360Radials(benchmark::State& state) {
-  const Tiles& t = tiles();
+// `coverage` of a station list of `stations` rows over a folder, on
+// state.range(0) jobs, into a GeoPackage in `root`.
+void run_station_list(benchmark::State& state, const std::string& root, const std::string& list,
+                      const std::string& folder, int stations) {
   const std::string jobs = std::to_string(state.range(0));
-  const std::string output = t.root + "/coverage.gpkg";
+  const std::string output = root + "/coverage.gpkg";
   for (auto _ : state) {
     const zamborix::CommandOutcome o = zamborix::run_command(
-        {"coverage", "--stations", t.list, "--terrain", t.folder, "--output", output, "--jobs",
-         jobs},
+        {"coverage", "--stations", list, "--terrain", folder, "--output", output, "--jobs", jobs},
         [] { return std::string(); });
     if (o.status != 0) state.SkipWithError(o.err.c_str());
   }
-  state.counters["stations_per_s"] =
-      benchmark::Counter(1000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["stations_per_s"] = benchmark::Counter(
+      stations * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["peak_rss_mb"] = zamborix::bench::peak_rss_mb();
+}
+
+void ThousandStations360Radials(benchmark::State& state) {
+  const Tiles& t = tiles();
+  run_station_list(state, t.root, t.list, t.folder, 1000);
 }
 BENCHMARK(ThousandStations360Radials)
     ->Arg(1)
@@ -174,19 +180,7 @@ struct NationalTiles {
 
 void NationalList360Radials(benchmark::State& state) {
   static const NationalTiles t;
-  const std::string jobs = std::to_string(state.range(0));
-  const std::string output = t.root + "/coverage.gpkg";
-  for (auto _ : state) {
-    const zamborix::CommandOutcome o = zamborix::run_command(
-        {"coverage", "--stations", t.list, "--terrain", t.folder, "--output", output, "--jobs",
-         jobs},
-        [] { return std::string(); });
-    if (o.status != 0) state.SkipWithError(o.err.c_str());
-  }
-  state.counters["stations_per_s"] = benchmark::Counter(
-      NationalTiles::NATIONAL_STATIONS * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate);
-  state.counters["peak_rss_mb"] = zamborix::bench::peak_rss_mb();
+  run_station_list(state, t.root, t.list, t.folder, NationalTiles::NATIONAL_STATIONS);
 }
 // One job too, for the scaling (about three minutes).
 BENCHMARK(NationalList360Radials)

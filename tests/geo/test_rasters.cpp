@@ -28,31 +28,12 @@ TempFolder::~TempFolder() {
 
 void write_geotiff(const std::string& path, const Grid& grid, int epsg, const PixelValue& value,
                    bool float32) {
-  GDALAllRegister();
-  GDALDriverH driver = GDALGetDriverByName("GTiff");
-  GDALDatasetH ds = GDALCreate(driver, path.c_str(), grid.width, grid.height, 1,
-                               float32 ? GDT_Float32 : GDT_Int16, nullptr);
-  if (ds == nullptr) throw std::runtime_error("cannot create " + path);
-  double gt[6] = {grid.west, grid.pixel_x, 0.0, grid.north, 0.0, -grid.pixel_y};
-  GDALSetGeoTransform(ds, gt);
-  OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
-  OSRImportFromEPSG(srs, epsg);
-  char* wkt = nullptr;
-  OSRExportToWkt(srs, &wkt);
-  GDALSetProjection(ds, wkt);
-  CPLFree(wkt);
-  OSRDestroySpatialReference(srs);
-  GDALRasterBandH band = GDALGetRasterBand(ds, 1);
-  GDALSetRasterNoDataValue(band, NODATA);
-  std::vector<double> row(static_cast<size_t>(grid.width));
-  for (int r = 0; r < grid.height; ++r) {
-    for (int c = 0; c < grid.width; ++c) row[static_cast<size_t>(c)] = value(c, r).value_or(NODATA);
-    if (GDALRasterIO(band, GF_Write, 0, r, grid.width, 1, row.data(), grid.width, 1, GDT_Float64,
-                     0, 0) != CE_None) {
-      throw std::runtime_error("cannot write " + path);
-    }
-  }
-  GDALClose(ds);
+  RasterSpec spec;
+  spec.type = float32 ? GDT_Float32 : GDT_Int16;
+  spec.epsg = epsg;
+  // Rows with no value are left unwritten, and GDAL reads them back as the
+  // declared no-data value: the same as writing it.
+  write_raster(path, grid, value, spec);
 }
 
 void write_raster(const std::string& path, const Grid& grid, const PixelValue& value,
