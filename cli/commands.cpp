@@ -98,6 +98,7 @@ int run_command_line(int argc, char** argv) {
                        .start_thread = nullptr};
   const CommandEnd end = stream_command(
       words, [&]() -> LineSource& { return in; }, out, hooks, [](std::string_view text) {
+        erase_progress_line();
         const bool written = std::fwrite(text.data(), 1, text.size(), stderr) == text.size();
         return std::fflush(stderr) == 0 && written;
       });

@@ -388,7 +388,8 @@ CommandEnd run_list(const Arguments& a, const CoverageStation& defaults,
       .line_in_hand = [&] { return list->has_whole_line(); },
       .parser = parser,
       .terrain = files,
-      .run = {a.given("--jobs") ? a.whole("--jobs") : default_jobs(), "coverage", context.hooks},
+      .run = {a.given("--jobs") ? a.whole("--jobs") : default_jobs(), "coverage", context.hooks,
+              output.empty()},
       .deliver =
           [&](const StationResult& r) {
             const Error* why = nullptr;

@@ -231,7 +231,7 @@ CommandEnd run_plot(const Arguments& arguments, CommandContext& context) {
   std::vector<ErpAnswer> searches;
   searches.reserve(request.size());
   size_t skipped = 0;
-  const ParallelRun run{jobs_of(arguments), "plot", context.hooks};
+  const ParallelRun run{jobs_of(arguments), "plot", context.hooks, to_stdout};
   const size_t window = stream_window(run.jobs);
   TableStream stream(request, window, nullptr, [&](size_t, const Answer& a, const std::string&) {
     if (answer_not_found(a)) {

@@ -33,7 +33,7 @@ class Progress {
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
   void show(size_t done) {
-    if (run_.hooks.progress != nullptr) run_.hooks.progress(run_.label, done, total_);
+    if (run_.hooks.progress != nullptr) run_.hooks.progress(run_.label, done, total_, run_.results_on_stdout);
   }
 
  private:

@@ -24,8 +24,9 @@ struct RunHooks {
   void (*poll)() = nullptr;
   // Told by the calling thread how many items are delivered (`total` 0
   // when unknown), at the start, at least every 100 ms while it waits and
-  // between items; and told when the run has ended.
-  void (*progress)(const char* label, size_t done, size_t total) = nullptr;
+  // between items, and whether the run's results go to standard output;
+  // and told when the run has ended.
+  void (*progress)(const char* label, size_t done, size_t total, bool results_on_stdout) = nullptr;
   void (*progress_done)() = nullptr;
   // Called first on each worker thread: the command line blocks the stop
   // signals there, so that they interrupt the calling thread's waits.
@@ -43,6 +44,10 @@ struct ParallelRun {
   int jobs = 1;
   const char* label = "";
   RunHooks hooks;
+  // Whether the results go to standard output (a table, a batch), or to a
+  // file (a plot, the polygons of a station list): on a terminal, the
+  // results shown there are the progress.
+  bool results_on_stdout = true;
 };
 
 // The three steps of an ordered stream. Items live in a ring of `window`

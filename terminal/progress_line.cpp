@@ -35,7 +35,7 @@ void write_all(const char* bytes, size_t length) {
 
 }  // namespace
 
-void show_progress(const char* label, size_t done, size_t total) {
+void show_progress(const char* label, size_t done, size_t total, bool results_on_stdout) {
   const auto now = std::chrono::steady_clock::now();
   if (!run_started) {
     run_started = true;
@@ -43,8 +43,9 @@ void show_progress(const char* label, size_t done, size_t total) {
     last_drawn = {};
   }
   if (now - run_start < PROGRESS_DELAY || now - last_drawn < PROGRESS_PERIOD) return;
-  static const bool shown_here = isatty(STDERR_FILENO) == 1 && isatty(STDOUT_FILENO) == 0;
-  if (!shown_here) return;
+  static const bool stderr_is_terminal = isatty(STDERR_FILENO) == 1;
+  static const bool stdout_is_terminal = isatty(STDOUT_FILENO) == 1;
+  if (!stderr_is_terminal || (results_on_stdout && stdout_is_terminal)) return;
   last_drawn = now;
   std::string line = "\rzamborix: " + std::string(label) + " " + std::to_string(done);
   if (total != 0) {
@@ -61,6 +62,10 @@ void show_progress(const char* label, size_t done, size_t total) {
 
 void clear_progress_line() {
   run_started = false;
+  erase_progress_line();
+}
+
+void erase_progress_line() {
   size_t width = shown_width.exchange(0);
   if (width == 0) return;
   static constexpr char BLANKS[] =
