@@ -31,12 +31,6 @@ constexpr int64_t quotient(int64_t a, int64_t b) {
   return static_cast<int64_t>(static_cast<uint32_t>(a) / static_cast<uint32_t>(b));
 }
 
-// x * 2^power for an x and a result that are normal floats: exact.
-float scaled(float x, int32_t power) {
-  const uint32_t bits = std::bit_cast<uint32_t>(x) + (static_cast<uint32_t>(power) << 23);
-  return std::bit_cast<float>(bits);
-}
-
 constexpr float compose(int32_t exponent, int64_t units) {
   const auto bits = (static_cast<uint32_t>(exponent + 127) << 23) |
                     static_cast<uint32_t>(units - UNIT_ONE);
@@ -57,7 +51,7 @@ struct RunStep {
 };
 
 constexpr RunStep run_from(float x, int64_t first, float step, bool upward, float stall_step) {
-  RunStep out{{first, 1, TRIAL_RUN_ONE, 0, 0, x}, 0.0f, TrialSequence::End::NONE};
+  RunStep out{{first, 1, TRIAL_RUN_ONE, x, 0, 0, x}, 0.0f, TrialSequence::End::NONE};
   Decomposed dx{};
   Decomposed ds{};
   // Upward, no element of a binade is moved by the stall step if its first
@@ -89,10 +83,11 @@ constexpr RunStep run_from(float x, int64_t first, float step, bool upward, floa
           if (dx.units >= lowest) steps = quotient(dx.units - lowest, delta) + 1;
         }
       }
-      if (steps > 0) out.run = {first, steps + 1, dx.exponent, dx.units, delta, 0.0f};
+      if (steps > 0) out.run = {first, steps + 1, dx.exponent, 0.0f, dx.units, delta, 0.0f};
     }
   }
   const float last = element_of(out.run, upward, out.run.count - 1);
+  out.run.last = last;
   if (upward) {
     if (stalls_here) {
       out.end = TrialSequence::End::STALLED;
@@ -195,6 +190,7 @@ int TrialSequence::run_of(int64_t i) {
     if (!extend()) return -1;
   }
   int r = last_run_;
+  if (runs_[r].first <= i && i - runs_[r].first < runs_[r].count) return r;
   while (r > 0 && runs_[r].first > i) --r;
   while (runs_[r].first + runs_[r].count <= i) ++r;
   last_run_ = r;
@@ -211,19 +207,33 @@ bool TrialSequence::at(int64_t i, float& erp) {
 int64_t TrialSequence::first_past(float value) {
   if (!(value == value)) return 0;
   const auto past = [&](float x) { return upward_ ? x >= value : x < value; };
-  for (int r = 0;; ++r) {
-    while (r >= runs_count_) {
-      if (!extend()) return end_ != End::NONE ? last_ : next_index_;
-    }
-    const TrialRun& run = runs_[r];
-    if (past(element(run, 0))) return run.first;
-    if (!past(element(run, run.count - 1))) continue;
-    // Inside a binade run: the first k with units -/+ k*delta past the
-    // value in the run's units (exact: a power-of-two scaling).
-    const int64_t v = static_cast<int64_t>(ceilf(scaled(value, 23 - run.exponent)));
-    const int64_t need = upward_ ? v - run.units : run.units - v + 1;
-    return run.first + quotient(need + run.delta - 1, run.delta);
+  // The elements run one way, so the runs ending past the value follow
+  // those that do not: runs are added until one does, and the first is
+  // found among them by bisection.
+  int lo = 0;
+  while (runs_count_ == 0 || !past(runs_[runs_count_ - 1].last)) {
+    lo = runs_count_;
+    if (!extend()) return end_ != End::NONE ? last_ : next_index_;
   }
+  int hi = runs_count_ - 1;
+  while (lo < hi) {
+    const int mid = lo + ((hi - lo) / 2);
+    if (past(runs_[mid].last)) {
+      hi = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  last_run_ = lo;
+  const TrialRun& run = runs_[lo];
+  if (past(element(run, 0))) return run.first;
+  // Inside a binade run, so the value lies in its binade, between its
+  // first and last elements: the first k with units -/+ k*delta past the
+  // value's units (which are the value in the run's units, rounded up).
+  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  const int64_t v = static_cast<int64_t>(bits & 0x7FFFFFu) | UNIT_ONE;
+  const int64_t need = upward_ ? v - run.units : run.units - v + 1;
+  return run.first + quotient(need + run.delta - 1, run.delta);
 }
 
 }  // namespace zamborix

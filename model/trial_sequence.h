@@ -31,11 +31,13 @@ namespace zamborix {
 
 // Elements first .. first+count-1 of a trial sequence: element first+k is
 // (units -/+ k*delta) * 2^(exponent-23), a normal float; or, with exponent
-// TRIAL_RUN_ONE, the single element `value`.
+// TRIAL_RUN_ONE, the single element `value`. `last` is the run's last
+// element (first+count-1), kept for first_past.
 struct TrialRun {
   int64_t first;
   int64_t count;
   int32_t exponent;
+  float last;
   int64_t units;
   int64_t delta;
   float value;
