@@ -704,21 +704,9 @@ struct Search {
         }
       }
     }
-    Reading second;
     {
       TrialSequence trials(erps[0], STEP_2, true, STEP_4);
       if (!stage_end(trials, threshold_kw, true, ends[1], erps[1])) return false;
-      // A trial whose contour lies at the target exactly goes on (rarely:
-      // only over an ERP or two at the threshold); the next ones are read
-      // in turn.
-      constexpr int MOST_AT_TARGET = 4;
-      for (int n = 0;; ++n) {
-        if (!reader.read_erp(erps[1], second) || !second.stays) return false;
-        if (!second.inside || second.distance_km > target) break;
-        if (n == MOST_AT_TARGET || !trials.at(++ends[1], erps[1]) || !in_checked_erps(erps[1])) {
-          return false;
-        }
-      }
     }
     {
       TrialSequence trials(erps[1], STEP_3, false, STEP_4);
@@ -728,14 +716,21 @@ struct Search {
       TrialSequence trials(erps[2], STEP_4, true, STEP_4);
       if (!stage_end(trials, threshold_kw, true, ends[3], erps[3])) return false;
     }
-    // The lowest trial (the first or third stage's end) short of free
-    // space; the highest of the last three stages (the second or last
-    // stage's end) staying in window 0; the last end read.
+    // The second stage's end, which must lie beyond the target, not at it
+    // (a contour at the target exactly goes on stepping: rarely, only over
+    // an ERP or two at the threshold); the lowest trial (the first or
+    // third stage's end) short of free space; the highest of the last
+    // three stages (the second or last stage's end) staying in window 0;
+    // the last end. None of the four readings waits for another.
+    Reading second;
     Reading lowest;
-    if (!reader.read_erp(erps[0] < erps[2] ? erps[0] : erps[2], lowest)) return false;
     Reading answer;
-    if (!reader.read_erp(erps[3], answer)) return false;
-    if (!(erps[1] > erps[3] ? second : answer).stays) return false;
+    if (!reader.read_erp(erps[1], second) || !reader.read_erp(erps[3], answer) ||
+        !reader.read_erp(erps[0] < erps[2] ? erps[0] : erps[2], lowest)) {
+      return false;
+    }
+    if (second.inside && !(second.distance_km > target)) return false;
+    if (!second.stays || !answer.stays) return false;
 
     Trial t;
     if (answer.inside) {
@@ -824,23 +819,28 @@ struct Search {
     };
     constexpr int MOST_STEPS = 8;
     float erp = powf(10.0f, dbk / 10.0f);
-    if (!in_checked_erps(erp)) return false;
-    if (reaches(erp)) {
-      for (int n = 0;; ++n) {
-        const float lower = float_below(erp);
-        if (n == MOST_STEPS || !in_checked_erps(lower)) return false;
-        if (!reaches(lower)) break;
-        erp = lower;
-      }
-    } else {
-      for (int n = 0;; ++n) {
+    if (!in_checked_erps(erp) || !in_checked_erps(float_below(erp))) return false;
+    // powf's inverse and the float below it, read at once: most often they
+    // settle it.
+    bool at = reaches(erp);
+    bool below = reaches(float_below(erp));
+    for (int n = 0; at == below; ++n) {
+      if (n == MOST_STEPS) return false;
+      if (at) {
+        erp = float_below(erp);
+        if (!in_checked_erps(float_below(erp))) return false;
+        below = reaches(float_below(erp));
+      } else {
         erp = float_of_order(order_of(erp) + 1);
-        if (n == MOST_STEPS || !in_checked_erps(erp)) return false;
-        if (reaches(erp)) break;
+        if (!in_checked_erps(erp)) return false;
+        below = false;
+        at = reaches(erp);
       }
     }
+    // at and not below: a float that reaches dbk above one that does not.
+    if (!at) return false;
     threshold = erp;
-    return in_checked_erps(float_below(erp));
+    return true;
   }
 
   // A stage's end: its first trial past `threshold` (downward below it,
@@ -848,8 +848,7 @@ struct Search {
   // within the ERPs checked.
   static bool stage_end(TrialSequence& trials, float threshold, bool upward, int64_t& end,
                         float& erp) {
-    end = trials.first_past(threshold);
-    if (!trials.at(end, erp)) return false;
+    if (!trials.first_past_element(threshold, end, erp)) return false;
     return (upward ? erp >= threshold : erp < threshold) && in_checked_erps(erp);
   }
 
