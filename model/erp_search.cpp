@@ -628,29 +628,31 @@ struct Search {
 
   // A target inside window 0 takes all four stages' ends from its samples,
   // evaluating none of their trials. Along a stage the contour distance
-  // moves with dBk alone, and one way; so each stage's test holds exactly
-  // for the dBk on one side of a threshold, the same for all four stages:
-  // the least dBk whose contour lies at or beyond the target (the three
-  // stages that end on "inside" or "at or beyond"), or beyond it (the
-  // second stage). Read off the samples at the threshold and at the float
-  // below it, the contour makes sure of every other dBk:
+  // moves with dBk alone, and one way; so each stage's test changes over
+  // at one threshold, the same for all four: the least dBk whose contour
+  // reaches the target (lies at or beyond it). Below it the contour lies
+  // inside (the first and third stages end there); at and above it, at or
+  // beyond the target (the last stage ends there, and the second too where
+  // its end lies beyond, not at, the target, which is read). Read off the
+  // samples at the threshold and at the float below it, the contour makes
+  // sure of every other dBk:
   // - below: each sum is lower, so the crossing lies at or before the one
   //   read below the threshold, the distance no farther (at the same
   //   crossing the interpolation's differences are exact, see
-  //   EXACT_DIFFERENCES_MARGIN_DB); none passes window 0 (the sum with its
-  //   last sample lies lower still), nor reaches free space if the lowest
-  //   trial does not;
+  //   EXACT_DIFFERENCES_MARGIN_DB), and none passes window 0 (the sum with
+  //   its last sample lies lower still); or the evaluation takes it for free
+  //   space, inside too if the lowest trial is not (free_space_inside);
   // - at or above: each sum is higher, so the crossing lies at or after the
   //   one read at the threshold (or after J, if that one's does), or the
   //   evaluation passes on to the windows beyond, all beyond the target
   //   (windows_join). None may lie on a window's last sample, where the
-  //   evaluation finds no crossing (none_on_last_samples, and the highest
-  //   trial of the last three stages stays in window 0).
+  //   evaluation finds no crossing (none_on_last_samples for the first
+  //   stage; the highest trial of the last three stays in window 0).
   // dBk grows with the ERP (SHORTCUT_LOWEST_ERP_KW), so the threshold is
   // an ERP too, and each stage ends at its first trial past it
-  // (TrialSequence::first_past). Only the last stage's end is then read
-  // into the result; the trials of all four are counted. False where
-  // anything is not so, and then nothing has changed but the samples
+  // (TrialSequence::first_past_element). Only the last stage's end is
+  // then read into the result; the trials of all four are counted. False
+  // where anything is not so, and then nothing has changed but the samples
   // formed.
   bool read_ends_off_window() {
     if (!(target > F5050_FROM_KM && target < F5050_FROM_KM + WINDOW_SHIFT_KM)) return false;
@@ -687,22 +689,20 @@ struct Search {
     }
 
     // Each stage's end: its first trial past the threshold (downward below
-    // it, upward at or above it). The first stage makes sure of its trials
-    // above the threshold; the second reads its end, which must lie beyond
-    // the target, not at it.
+    // it, upward at or above it); or, for the first stage, its last trial
+    // if the stepping floors above the threshold (the stage ends there as
+    // if inside, and the second then ends on that same trial).
     int64_t ends[4];
     float erps[4];
-    {
-      TrialSequence trials(start, STEP_1, false, STEP_4);
-      if (!stage_end(trials, threshold_kw, false, ends[0], erps[0])) return false;
-      if (ends[0] > 0) {
-        const MathResult log_start = checked_common_log(start);
-        if (log_start.error != 0 ||
-            !none_on_last_samples(trials, W, 10.0f * log_start.value, ends[0],
-                                  float_below(threshold_dbk))) {
-          return false;
-        }
-      }
+    TrialSequence first_stage(start, STEP_1, false, STEP_4);
+    if (!first_stage.first_past_element(threshold_kw, ends[0], erps[0]) ||
+        !in_checked_erps(erps[0])) {
+      return false;
+    }
+    const bool floored_above = !(erps[0] < threshold_kw);
+    if (floored_above && !(first_stage.end() == TrialSequence::End::FLOORED &&
+                           first_stage.last() == ends[0])) {
+      return false;
     }
     {
       TrialSequence trials(erps[0], STEP_2, true, STEP_4);
@@ -718,19 +718,31 @@ struct Search {
     }
     // The second stage's end, which must lie beyond the target, not at it
     // (a contour at the target exactly goes on stepping: rarely, only over
-    // an ERP or two at the threshold); the lowest trial (the first or
-    // third stage's end) short of free space; the highest of the last
-    // three stages (the second or last stage's end) staying in window 0;
-    // the last end. None of the four readings waits for another.
+    // an ERP or two at the threshold); the highest trial of the last three
+    // stages (the second or last stage's end) staying in window 0; the last
+    // end. Neither reading waits for the other.
     Reading second;
-    Reading lowest;
     Reading answer;
-    if (!reader.read_erp(erps[1], second) || !reader.read_erp(erps[3], answer) ||
-        !reader.read_erp(erps[0] < erps[2] ? erps[0] : erps[2], lowest)) {
-      return false;
-    }
+    if (!reader.read_erp(erps[1], second) || !reader.read_erp(erps[3], answer)) return false;
     if (second.inside && !(second.distance_km > target)) return false;
     if (!second.stays || !answer.stays) return false;
+    // The lowest trial (the first or third stage's end) read from the
+    // curves, or else the trials in free space inside the target.
+    Reading lowest;
+    if (!reader.read_erp(erps[0] < erps[2] ? erps[0] : erps[2], lowest) &&
+        !free_space_inside(W)) {
+      return false;
+    }
+    // The first stage's trials above the threshold (its end too, if it
+    // floored there: then the second stage's end, read).
+    if (ends[0] > 0 || floored_above) {
+      const MathResult log_start = checked_common_log(start);
+      if (log_start.error != 0 ||
+          !none_on_last_samples(first_stage, W, 10.0f * log_start.value, ends[0],
+                                floored_above ? second.dbk : float_below(threshold_dbk))) {
+        return false;
+      }
+    }
 
     Trial t;
     if (answer.inside) {
@@ -752,6 +764,24 @@ struct Search {
     // inside the target from the curves.
     lower_inside = ends[3] > 0;
     return true;
+  }
+
+  // Whether every trial that an evaluation takes for free space (its sum
+  // with window 0's first sample at or below the field) has its contour
+  // inside the target: the free-space distance grows with the ERP, and an
+  // ERP whose sum lies above the field, and so above theirs, falls short of
+  // the target (the evaluation's formula, operation for operation).
+  bool free_space_inside(const float* W0) {
+    const float field = query.field_dbu;
+    const float above = powf(10.0f, ((field - W0[0]) + 1.0f) / 10.0f);
+    if (!in_checked_erps(above)) return false;
+    const MathResult log_above = checked_common_log(above);
+    if (log_above.error != 0 || !(W0[0] + (10.0f * log_above.value) > field)) return false;
+    const MathResult power = checked_real_power(10.0f, field / 20.0f);
+    if (power.error != 0) return false;
+    const float E = 1.0E-6f * power.value;
+    const MathResult root = checked_square_root(1000.0f * above);
+    return root.error == 0 && (0.007014271f * root.value) / E < target;
   }
 
   static bool in_checked_erps(float erp) {
@@ -811,35 +841,49 @@ struct Search {
   }
 
   // The least ERP (`threshold`) whose dBk, as an evaluation forms it, is
-  // at least `dbk`: from powf's inverse, a few floats either way checked.
+  // at least `dbk`: from powf's inverse, which with the float below it
+  // most often settles it (the two read at once), else a gallop over the
+  // floats and a bisection (above some 1000 kW several ERPs share a dBk).
   bool erp_threshold(float dbk, float& threshold) {
-    const auto reaches = [&](float erp) {
-      const MathResult log_erp = checked_common_log(erp);
+    const auto reaches = [&](int64_t order) {
+      const MathResult log_erp = checked_common_log(float_of_order(order));
       return log_erp.error == 0 && 10.0f * log_erp.value >= dbk;
     };
-    constexpr int MOST_STEPS = 8;
-    float erp = powf(10.0f, dbk / 10.0f);
-    if (!in_checked_erps(erp) || !in_checked_erps(float_below(erp))) return false;
-    // powf's inverse and the float below it, read at once: most often they
-    // settle it.
-    bool at = reaches(erp);
-    bool below = reaches(float_below(erp));
-    for (int n = 0; at == below; ++n) {
-      if (n == MOST_STEPS) return false;
-      if (at) {
-        erp = float_below(erp);
-        if (!in_checked_erps(float_below(erp))) return false;
-        below = reaches(float_below(erp));
+    const auto checked = [](int64_t order) { return in_checked_erps(float_of_order(order)); };
+    const float erp = powf(10.0f, dbk / 10.0f);
+    int64_t t = order_of(erp);
+    int64_t f = t - 1;
+    if (!checked(t) || !checked(f)) return false;
+    const bool at = reaches(t);
+    const bool below = reaches(f);
+    if (at && below) {
+      // Both reach: t moves down until a float that does not.
+      for (int64_t step = 2;; step *= 2) {
+        t = f;
+        f = t - step;
+        if (!checked(f)) return false;
+        if (!reaches(f)) break;
+      }
+    } else if (!at && !below) {
+      // Neither does: f moves up until a float that does.
+      for (int64_t step = 2;; step *= 2) {
+        f = t;
+        t = f + step;
+        if (!checked(t)) return false;
+        if (reaches(t)) break;
+      }
+    } else if (!at) {
+      return false;  // below reaches and the float above does not: not monotone
+    }
+    while (t - f > 1) {
+      const int64_t g = f + ((t - f) / 2);
+      if (reaches(g)) {
+        t = g;
       } else {
-        erp = float_of_order(order_of(erp) + 1);
-        if (!in_checked_erps(erp)) return false;
-        below = false;
-        at = reaches(erp);
+        f = g;
       }
     }
-    // at and not below: a float that reaches dbk above one that does not.
-    if (!at) return false;
-    threshold = erp;
+    threshold = float_of_order(t);
     return true;
   }
 
