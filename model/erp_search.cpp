@@ -676,8 +676,9 @@ struct Search {
     reader.J = J;
     reader.hint = J;
 
-    // The thresholds in dBk, from the dBk at which the interpolation
-    // between samples J-1 and J gives the target; then as ERPs.
+    // The threshold in dBk, looked for from the dBk at which the
+    // interpolation between samples J-1 and J gives the target; then as an
+    // ERP.
     const float* W = reader.W;
     const float part = (target - w.distance_km(J - 1)) / WINDOW_STEP_KM;
     const float estimate = (query.field_dbu - W[J - 1]) + (part * (W[J - 1] - W[J]));
@@ -761,7 +762,7 @@ struct Search {
     result.erp_kw = erps[3];
     apply(t, ModelReport{});
     // The trial before the last stage's end lies below the threshold: read
-    // inside the target from the curves.
+    // inside the target, from the curves or free space.
     lower_inside = ends[3] > 0;
     return true;
   }
