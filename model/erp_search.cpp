@@ -131,6 +131,133 @@ bool find_first(int64_t f, int64_t guess, Holds&& holds, int64_t& first) {
   return true;
 }
 
+// A window's first sample lies where the window before it ends, in the same
+// cell of the grid, so the two are the same float: a trial whose sum with
+// the last sample of window n-1 lies above the field (and so passes on to
+// window n) has its sum with the first of window n above it too, and is not
+// taken for free space there.
+constexpr bool windows_join(int n) {
+  const WindowLayout& before = WINDOW_LAYOUTS[n - 1];
+  const WindowLayout& after = WINDOW_LAYOUTS[n];
+  return before.first_km + (static_cast<float>(WINDOW_POINTS - 1) * WINDOW_STEP_KM) ==
+             after.first_km &&
+         before.runs[before.runs_count - 1].IX == after.runs[0].IX;
+}
+static_assert(windows_join(1) && windows_join(2));
+
+// A trial's contour as the samples of window 0 place it, without an
+// evaluation (WindowReader::read).
+struct Reading {
+  float dbk = 0.0f;
+  // The evaluation's crossing lies at or before sample J (the first beyond
+  // the target), at `crossing`, and `distance_km` is the evaluation's.
+  // Otherwise every sum up to sample J is at or above the field, and the
+  // contour lies beyond d(J), which is beyond the target, wherever the
+  // evaluation finds it (if it finds one).
+  bool inside = false;
+  // The sum with the window's last sample lies below the field: the
+  // evaluation finds its crossing in window 0.
+  bool stays = false;
+  int crossing = 0;
+  float distance_km = 0.0f;
+};
+
+// Window 0 of the search's HAAT, read for the dBk around a target that
+// lies inside it (1.5 km < target < 101.5 km). Samples 0..J are formed and
+// none of them lies above the one before it, so the sums with any dBk fall
+// from sample 0 to J; the last sample (200) is formed too.
+struct WindowReader {
+  const WindowSamples* window = nullptr;
+  const float* W = nullptr;
+  float field = 0.0f;
+  int J = 1;
+  // Where the next crossing is looked for from (1..J).
+  int hint = 1;
+
+  // The contour at `dbk` into r as an evaluation finds it; false where the
+  // evaluation would not read it in window 0 as r says: free space, a
+  // crossing before J in an evaluation that passes window 0, a NaN.
+  bool read(float dbk, Reading& r) {
+    r.dbk = dbk;
+    if (!(W[0] + dbk > field)) return false;
+    r.stays = field > W[WINDOW_POINTS - 1] + dbk;
+    r.inside = field > W[J] + dbk;
+    if (!r.inside) return true;
+    if (!r.stays) return false;
+    // The first sum below the field: a gallop from the hint, then a
+    // bisection (the sums fall, sample 0's lies above the field and J's
+    // below it).
+    const auto below = [&](int k) { return field > W[k] + dbk; };
+    int f = 0;
+    int t = J;
+    const int h = hint;
+    if (below(h)) {
+      t = h;
+      for (int step = 1; t - f > 1; step *= 2) {
+        const int k = t - step;
+        if (k <= f) break;
+        if (!below(k)) {
+          f = k;
+          break;
+        }
+        t = k;
+      }
+    } else {
+      f = h;
+      for (int step = 1;; step *= 2) {
+        const int k = f + step;
+        if (k >= t) break;
+        if (below(k)) {
+          t = k;
+          break;
+        }
+        f = k;
+      }
+    }
+    while (t - f > 1) {
+      const int k = f + ((t - f) / 2);
+      if (below(k)) {
+        t = k;
+      } else {
+        f = k;
+      }
+    }
+    hint = t;
+    // The evaluation's interpolation, operation for operation.
+    const float sum_below = W[t - 1] + dbk;
+    const float sum_above = W[t] + dbk;
+    r.crossing = t;
+    r.distance_km = (((field - sum_below) / (sum_above - sum_below)) *
+                     (window->distance_km(t) - window->distance_km(t - 1))) +
+                    window->distance_km(t - 1);
+    return true;
+  }
+
+  // The same for a trial ERP, its dBk formed as the evaluation forms it.
+  bool read_erp(float erp, Reading& r) {
+    const MathResult log_erp = checked_common_log(erp);
+    return log_erp.error == 0 && read(10.0f * log_erp.value, r);
+  }
+};
+
+// Floats in their order as integers (both zeros as 0), and back; the
+// finite ones lie within +/-FINITE_ORDERS.
+constexpr int64_t FINITE_ORDERS = 0x7F7FFFFF;
+
+int64_t order_of(float x) {
+  const uint32_t bits = std::bit_cast<uint32_t>(x);
+  const auto magnitude = static_cast<int64_t>(bits & 0x7FFFFFFFu);
+  return (bits >> 31) != 0 ? -magnitude : magnitude;
+}
+
+float float_of_order(int64_t k) {
+  const uint32_t bits = k < 0 ? static_cast<uint32_t>(-k) | 0x80000000u : static_cast<uint32_t>(k);
+  return std::bit_cast<float>(bits);
+}
+
+// The float next below x (x finite, above the lowest float).
+float float_below(float x) { return float_of_order(order_of(x) - 1); }
+
 // One search in progress: the trial ERP and what the last evaluation left.
 struct Search {
   FieldQuery query;
@@ -161,6 +288,8 @@ struct Search {
   bool floored = false;
   bool stalled = false;
   bool lower_inside = false;
+  // largest_fall(), once read_ends_off_window has worked it out.
+  float reading_fall_bound = 0.0f;
 
   // Trial `index` at `erp` into t, evaluated as the trial-by-trial
   // stepping would (a trial without a crossing keeps the distance before
@@ -495,6 +624,324 @@ struct Search {
     return true;
   }
 
+  // --- every stage's end read off the target's window ---------------------
+
+  // A target inside window 0 takes all four stages' ends from its samples,
+  // evaluating none of their trials. Along a stage the contour distance
+  // moves with dBk alone, and one way; so each stage's test changes over
+  // at one threshold, the same for all four: the least dBk whose contour
+  // reaches the target (lies at or beyond it). Below it the contour lies
+  // inside (the first and third stages end there); at and above it, at or
+  // beyond the target (the last stage ends there, and the second too where
+  // its end lies beyond, not at, the target, which is read). Read off the
+  // samples at the threshold and at the float below it, the contour makes
+  // sure of every other dBk:
+  // - below: each sum is lower, so the crossing lies at or before the one
+  //   read below the threshold, the distance no farther (at the same
+  //   crossing the interpolation's differences are exact, see
+  //   EXACT_DIFFERENCES_MARGIN_DB), and none passes window 0 (the sum with
+  //   its last sample lies lower still); or the evaluation takes it for free
+  //   space, inside too if the lowest trial is not (free_space_inside);
+  // - at or above: each sum is higher, so the crossing lies at or after the
+  //   one read at the threshold (or after J, if that one's does), or the
+  //   evaluation passes on to the windows beyond, all beyond the target
+  //   (windows_join). None may lie on a window's last sample, where the
+  //   evaluation finds no crossing (none_on_last_samples for the first
+  //   stage; the highest trial of the last three stays in window 0).
+  // dBk grows with the ERP (SHORTCUT_LOWEST_ERP_KW), so the threshold is
+  // an ERP too, and each stage ends at its first trial past it
+  // (TrialSequence::first_past_element). Only the last stage's end is
+  // then read into the result; the trials of all four are counted. False
+  // where anything is not so, and then nothing has changed but the samples
+  // formed.
+  bool read_ends_off_window() {
+    if (!(target > F5050_FROM_KM && target < F5050_FROM_KM + WINDOW_SHIFT_KM)) return false;
+    const float start = result.erp_kw;
+    if (!in_checked_erps(start)) return false;
+    reading_fall_bound = largest_fall();
+    if (!(reading_fall_bound > 0.0f)) return false;
+    WindowSamples& w = distance_window(query, samples, SEARCH_CURVE, 0);
+    // J, the first sample beyond the target (1..200).
+    int J = static_cast<int>((target - w.distance_km(0)) / WINDOW_STEP_KM) + 1;
+    J = J < 1 ? 1 : (J > WINDOW_POINTS - 1 ? WINDOW_POINTS - 1 : J);
+    while (J > 1 && w.distance_km(J - 1) > target) --J;
+    while (J < WINDOW_POINTS - 1 && !(w.distance_km(J) > target)) ++J;
+    if (!(w.distance_km(J) > target) || w.distance_km(J - 1) > target) return false;
+    if (!w.never_rises_to(J)) return false;
+    w.value(WINDOW_POINTS - 1);
+    WindowReader reader;
+    reader.window = &w;
+    reader.W = w.values();
+    reader.field = query.field_dbu;
+    reader.J = J;
+    reader.hint = J;
+
+    // The threshold in dBk, looked for from the dBk at which the
+    // interpolation between samples J-1 and J gives the target; then as an
+    // ERP.
+    const float* W = reader.W;
+    const float part = (target - w.distance_km(J - 1)) / WINDOW_STEP_KM;
+    const float estimate = (query.field_dbu - W[J - 1]) + (part * (W[J - 1] - W[J]));
+    float threshold_dbk;
+    float threshold_kw;
+    if (!dbk_threshold(reader, estimate, threshold_dbk) ||
+        !erp_threshold(threshold_dbk, threshold_kw)) {
+      return false;
+    }
+
+    // Each stage's end: its first trial past the threshold (downward below
+    // it, upward at or above it); or, for the first stage, its last trial
+    // if the stepping floors above the threshold (the stage ends there as
+    // if inside, and the second then ends on that same trial).
+    int64_t ends[4];
+    float erps[4];
+    TrialSequence first_stage(start, STEP_1, false, STEP_4);
+    if (!first_stage.first_past_element(threshold_kw, ends[0], erps[0]) ||
+        !in_checked_erps(erps[0])) {
+      return false;
+    }
+    const bool floored_above = !(erps[0] < threshold_kw);
+    if (floored_above && !(first_stage.end() == TrialSequence::End::FLOORED &&
+                           first_stage.last() == ends[0])) {
+      return false;
+    }
+    {
+      TrialSequence trials(erps[0], STEP_2, true, STEP_4);
+      if (!stage_end(trials, threshold_kw, true, ends[1], erps[1])) return false;
+    }
+    {
+      TrialSequence trials(erps[1], STEP_3, false, STEP_4);
+      if (!stage_end(trials, threshold_kw, false, ends[2], erps[2])) return false;
+    }
+    {
+      TrialSequence trials(erps[2], STEP_4, true, STEP_4);
+      if (!stage_end(trials, threshold_kw, true, ends[3], erps[3])) return false;
+    }
+    // The second stage's end, which must lie beyond the target, not at it
+    // (a contour at the target exactly goes on stepping: rarely, only over
+    // an ERP or two at the threshold); the highest trial of the last three
+    // stages (the second or last stage's end) staying in window 0; the last
+    // end. Neither reading waits for the other.
+    Reading second;
+    Reading answer;
+    if (!reader.read_erp(erps[1], second) || !reader.read_erp(erps[3], answer)) return false;
+    if (second.inside && !(second.distance_km > target)) return false;
+    if (!second.stays || !answer.stays) return false;
+    // The lowest trial (the first or third stage's end) read from the
+    // curves, or else the trials in free space inside the target.
+    Reading lowest;
+    if (!reader.read_erp(erps[0] < erps[2] ? erps[0] : erps[2], lowest) &&
+        !free_space_inside(W)) {
+      return false;
+    }
+    // The first stage's trials above the threshold (its end too, if it
+    // floored there: then the second stage's end, read).
+    if (ends[0] > 0 || floored_above) {
+      const MathResult log_start = checked_common_log(start);
+      if (log_start.error != 0 ||
+          !none_on_last_samples(first_stage, W, 10.0f * log_start.value, ends[0],
+                                floored_above ? second.dbk : float_below(threshold_dbk))) {
+        return false;
+      }
+    }
+
+    Trial t;
+    if (answer.inside) {
+      t.distance_km = answer.distance_km;
+      t.status = curves_haat_status(query.haat_m);
+      t.fault = ModelFault::NONE;
+    } else {
+      evaluate_into(erps[3], ends[3], t, nullptr);
+      if (t.fault != ModelFault::NONE) return false;
+    }
+    t.index = ends[3];
+    t.erp_kw = erps[3];
+    t.dbk = answer.dbk;
+    t.window = 0;
+    result.evaluations += static_cast<int32_t>(ends[0] + ends[1] + ends[2] + ends[3] + 4);
+    result.erp_kw = erps[3];
+    apply(t, ModelReport{});
+    // The trial before the last stage's end lies below the threshold: read
+    // inside the target, from the curves or free space.
+    lower_inside = ends[3] > 0;
+    return true;
+  }
+
+  // Whether every trial that an evaluation takes for free space (its sum
+  // with window 0's first sample at or below the field) has its contour
+  // inside the target: the free-space distance grows with the ERP, and an
+  // ERP whose sum lies above the field, and so above theirs, falls short of
+  // the target (the evaluation's formula, operation for operation).
+  bool free_space_inside(const float* W0) {
+    const float field = query.field_dbu;
+    const float above = powf(10.0f, ((field - W0[0]) + 1.0f) / 10.0f);
+    if (!in_checked_erps(above)) return false;
+    const MathResult log_above = checked_common_log(above);
+    if (log_above.error != 0 || !(W0[0] + (10.0f * log_above.value) > field)) return false;
+    const MathResult power = checked_real_power(10.0f, field / 20.0f);
+    if (power.error != 0) return false;
+    const float E = 1.0E-6f * power.value;
+    const MathResult root = checked_square_root(1000.0f * above);
+    return root.error == 0 && (0.007014271f * root.value) / E < target;
+  }
+
+  static bool in_checked_erps(float erp) {
+    return erp >= SHORTCUT_LOWEST_ERP_KW && erp <= SHORTCUT_HIGHEST_ERP_KW;
+  }
+
+  // The interpolation's differences exact at a reading's crossing.
+  bool exact_at(const WindowReader& reader, const Reading& r) const {
+    return !r.inside || reader.W[r.crossing - 1] - reader.W[r.crossing] <= reading_fall_bound;
+  }
+
+  // The least dBk (`threshold`) whose contour reaches the target (lies at
+  // or beyond it), looked for from `from`: a gallop over the floats, then a
+  // bisection. The readings at the threshold and at the float below it
+  // must be ones that make sure of every other dBk (read_ends_off_window):
+  // below it, inside and exact; at it, exact if inside.
+  bool dbk_threshold(WindowReader& reader, float from, float& threshold) {
+    const auto reaches = [&](const Reading& r) { return !r.inside || r.distance_km >= target; };
+    Reading at;
+    Reading below;
+    int64_t t = order_of(from);
+    if (!reader.read(from, at)) return false;
+    int64_t f;
+    if (reaches(at)) {
+      for (int64_t step = 1;; step *= 2) {
+        f = t - step;
+        if (f < -FINITE_ORDERS || !reader.read(float_of_order(f), below)) return false;
+        if (!reaches(below)) break;
+        t = f;
+        at = below;
+      }
+    } else {
+      f = t;
+      below = at;
+      for (int64_t step = 1;; step *= 2) {
+        t = f + step;
+        if (t > FINITE_ORDERS || !reader.read(float_of_order(t), at)) return false;
+        if (reaches(at)) break;
+        f = t;
+        below = at;
+      }
+    }
+    while (t - f > 1) {
+      const int64_t g = f + ((t - f) / 2);
+      Reading r;
+      if (!reader.read(float_of_order(g), r)) return false;
+      if (reaches(r)) {
+        t = g;
+        at = r;
+      } else {
+        f = g;
+        below = r;
+      }
+    }
+    threshold = float_of_order(t);
+    return below.inside && exact_at(reader, below) && exact_at(reader, at);
+  }
+
+  // The least ERP (`threshold`) whose dBk, as an evaluation forms it, is
+  // at least `dbk`: from powf's inverse, which with the float below it
+  // most often settles it (the two read at once), else a gallop over the
+  // floats and a bisection (above some 1000 kW several ERPs share a dBk).
+  bool erp_threshold(float dbk, float& threshold) {
+    const auto reaches = [&](int64_t order) {
+      const MathResult log_erp = checked_common_log(float_of_order(order));
+      return log_erp.error == 0 && 10.0f * log_erp.value >= dbk;
+    };
+    const auto checked = [](int64_t order) { return in_checked_erps(float_of_order(order)); };
+    const float erp = powf(10.0f, dbk / 10.0f);
+    int64_t t = order_of(erp);
+    int64_t f = t - 1;
+    if (!checked(t) || !checked(f)) return false;
+    const bool at = reaches(t);
+    const bool below = reaches(f);
+    if (at && below) {
+      // Both reach: t moves down until a float that does not.
+      for (int64_t step = 2;; step *= 2) {
+        t = f;
+        f = t - step;
+        if (!checked(f)) return false;
+        if (!reaches(f)) break;
+      }
+    } else if (!at && !below) {
+      // Neither does: f moves up until a float that does.
+      for (int64_t step = 2;; step *= 2) {
+        f = t;
+        t = f + step;
+        if (!checked(t)) return false;
+        if (reaches(t)) break;
+      }
+    } else if (!at) {
+      return false;  // below reaches and the float above does not: not monotone
+    }
+    while (t - f > 1) {
+      const int64_t g = f + ((t - f) / 2);
+      if (reaches(g)) {
+        t = g;
+      } else {
+        f = g;
+      }
+    }
+    threshold = float_of_order(t);
+    return true;
+  }
+
+  // A stage's end: its first trial past `threshold` (downward below it,
+  // upward at or above it), which must lie before the stepping ends, and
+  // within the ERPs checked.
+  static bool stage_end(TrialSequence& trials, float threshold, bool upward, int64_t& end,
+                        float& erp) {
+    if (!trials.first_past_element(threshold, end, erp)) return false;
+    return (upward ? erp >= threshold : erp < threshold) && in_checked_erps(erp);
+  }
+
+  // Whether, of trials 0..last of a downward stage (the dBk falling from
+  // dbk_zero, trial 0's, to trial last's or any dBk above it whose sums
+  // lie below the field where trial last's do), none finds no crossing for
+  // having its sum with a window's last sample equal to the field. A trial
+  // whose sum with the last sample of window n lies above the field passes
+  // on to window n+1; one below it finds its crossing in window n; so the
+  // trials that pass window n are the first few, up to the first whose sum
+  // lies below the field, and the one before that must lie above it.
+  // Those that pass the last window lie beyond the curves, with no
+  // crossing sought.
+  bool none_on_last_samples(TrialSequence& trials, const float* W0, float dbk_zero,
+                            int64_t last_trial, float dbk_last) {
+    const float field = query.field_dbu;
+    for (int n = 0; n < F5050_WINDOWS; ++n) {
+      const float sample =
+          n == 0 ? W0[WINDOW_POINTS - 1]
+                 : distance_window(query, samples, SEARCH_CURVE, n).value(WINDOW_POINTS - 1);
+      if (field > sample + dbk_zero) return true;
+      if (!(sample + dbk_zero > field)) return false;
+      if (sample + dbk_last > field) continue;
+      if (!(field > sample + dbk_last)) return false;
+      float dbk_before = dbk_zero;
+      const auto below = [&](int64_t i) {
+        if (i >= last_trial) return 1;
+        float erp;
+        if (!trials.at(i, erp)) return -1;
+        const MathResult log_erp = checked_common_log(erp);
+        if (log_erp.error != 0) return -1;
+        const float dbk = 10.0f * log_erp.value;
+        if (field > sample + dbk) return 1;
+        dbk_before = dbk;
+        return 0;
+      };
+      int64_t first;
+      if (!find_first(0, trials.first_past(powf(10.0f, (field - sample) / 10.0f)), below, first)) {
+        return false;
+      }
+      // dbk_before is trial first-1's, the last found above the field.
+      if (!(sample + dbk_before > field)) return false;
+      last_trial = first - 1;
+      dbk_last = dbk_before;
+    }
+    return true;
+  }
+
   bool step_down(float step) {
     if (shortcut(step, false, false)) return true;
     return step_down_until_inside(step);
@@ -556,6 +1003,10 @@ ErpSearchResult search_erp(const ErpSearchQuery& query) {
   // A math error (a field so large that its free-space distance overflows)
   // ends the search with no answer; the report says why.
   s.result.verdict = ErpSearchVerdict::STEPS_STALLED;
+  if (s.read_ends_off_window()) {
+    s.result.verdict = s.verdict();
+    return s.result;
+  }
   if (!s.step_down(STEP_1)) return s.result;
   if (!s.stalled && !s.step_up(STEP_2, false)) return s.result;
   if (!s.stalled && !s.step_down(STEP_3)) return s.result;

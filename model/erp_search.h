@@ -33,13 +33,20 @@
 // distance grows too as long as its two differences are exact, which they
 // are when the field is at least three times the largest fall between two
 // samples. So a stage's end is the first trial at which a monotone test
-// holds: the search finds it from an estimate of the answer (read off the
-// samples around the target) with a couple of evaluations, galloping and
-// bisecting over the stage's trial ERPs (TrialSequence, which forms any of
-// them without stepping) when the estimate misses. It then makes sure the
-// trials before the end lie where that reasoning holds: in windows whose
-// samples never rise, none in free space, none at the one dBk where the
-// field equals the last sample of a window (an evaluation without a
+// holds. For a target within the first window (1.5 to 101.5 km) the
+// search evaluates none of the trials: all four tests change over at one
+// threshold, the least ERP whose contour reaches the target, found once
+// from the samples around the target; each stage ends at its first trial
+// past it (TrialSequence, which forms any of a stage's trial ERPs, and
+// the first past a value, without stepping), and only the last stage's
+// end and a few trials that make sure of the reasoning are read off the
+// samples (the second stage's end among them: it must lie beyond the
+// target, not at it). Otherwise a stage finds its end from an estimate of
+// the answer with a couple of evaluations, galloping and bisecting over
+// its trial ERPs when the estimate misses. Either way the search makes
+// sure the trials lie where that reasoning holds: samples that never rise
+// where the crossings lie, none in free space, none at the one dBk where
+// the field equals the last sample of a window (an evaluation without a
 // crossing). Where anything is not so, or the trials leave the ERPs below,
 // the stage is stepped trial by trial. Either way the result is the
 // per-trial search's: the ERP, the last evaluation, the report, the

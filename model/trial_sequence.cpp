@@ -31,12 +31,6 @@ constexpr int64_t quotient(int64_t a, int64_t b) {
   return static_cast<int64_t>(static_cast<uint32_t>(a) / static_cast<uint32_t>(b));
 }
 
-// x * 2^power for an x and a result that are normal floats: exact.
-float scaled(float x, int32_t power) {
-  const uint32_t bits = std::bit_cast<uint32_t>(x) + (static_cast<uint32_t>(power) << 23);
-  return std::bit_cast<float>(bits);
-}
-
 constexpr float compose(int32_t exponent, int64_t units) {
   const auto bits = (static_cast<uint32_t>(exponent + 127) << 23) |
                     static_cast<uint32_t>(units - UNIT_ONE);
@@ -48,6 +42,51 @@ constexpr float element_of(const TrialRun& run, bool upward, int64_t k) {
   return compose(run.exponent, upward ? run.units + (k * run.delta) : run.units - (k * run.delta));
 }
 
+// How the stepping from x goes within x's binade, where every step moves
+// the element by the same whole number of units: the units of x, that
+// number (delta), and `bound`, the last units from which a step stays in
+// the binade (upward the highest, downward the lowest). False where the
+// elements from x on are not such a run: x not a normal float, a step not
+// finer than the binade's unit, a halfway step from an odd x (formed by the
+// float operation), a step of no units, or, upward, a binade the stall
+// step no longer moves.
+struct BinadeStepping {
+  int32_t exponent;
+  int64_t units;
+  int64_t delta;
+  int64_t bound;
+};
+
+constexpr bool binade_stepping(float x, float step, bool upward, float stall_step,
+                               BinadeStepping& b) {
+  Decomposed dx{};
+  Decomposed ds{};
+  // Upward, no element of a binade is moved by the stall step if its first
+  // is not (whether it is depends on the binade's unit alone).
+  if (upward && !(x + stall_step != x)) return false;
+  if (!decompose(x, dx) || !decompose(step, ds) || !(dx.exponent > ds.exponent) ||
+      !(dx.exponent - ds.exponent < 62)) {
+    return false;
+  }
+  // The step in units of this binade: q + r / 2^shift.
+  const int shift = dx.exponent - ds.exponent;
+  const int64_t q = ds.units >> shift;
+  const int64_t r = ds.units & ((int64_t{1} << shift) - 1);
+  const int64_t half = int64_t{1} << (shift - 1);
+  const bool tie = r == half;
+  // Halfway steps round to the even result: after a first step from an
+  // odd element (formed by the float operation) every element is even.
+  if (tie && (dx.units & 1) != 0) return false;
+  b.exponent = dx.exponent;
+  b.units = dx.units;
+  b.delta = r > half || (tie && (q & 1) != 0) ? q + 1 : q;
+  // A step stays in the binade while its exact result does: downward
+  // while that is at least 2^e, upward while it is below 2^(e+1)
+  // whichever way it rounds.
+  b.bound = upward ? UNIT_TOP - 2 - q : UNIT_ONE + q + (r > 0 ? 1 : 0);
+  return b.delta > 0;
+}
+
 // The run that starts with element x (index `first`), and the element
 // after it or where the stepping ends.
 struct RunStep {
@@ -57,42 +96,18 @@ struct RunStep {
 };
 
 constexpr RunStep run_from(float x, int64_t first, float step, bool upward, float stall_step) {
-  RunStep out{{first, 1, TRIAL_RUN_ONE, 0, 0, x}, 0.0f, TrialSequence::End::NONE};
-  Decomposed dx{};
-  Decomposed ds{};
-  // Upward, no element of a binade is moved by the stall step if its first
-  // is not (whether it is depends on the binade's unit alone).
+  RunStep out{{first, 1, TRIAL_RUN_ONE, x, 0, 0, x}, 0.0f, TrialSequence::End::NONE};
   const bool stalls_here = upward && !(x + stall_step != x);
-  if (!stalls_here && decompose(x, dx) && decompose(step, ds) && dx.exponent > ds.exponent &&
-      dx.exponent - ds.exponent < 62) {
-    // The step in units of this binade: q + r / 2^shift.
-    const int shift = dx.exponent - ds.exponent;
-    const int64_t q = ds.units >> shift;
-    const int64_t r = ds.units & ((int64_t{1} << shift) - 1);
-    const int64_t half = int64_t{1} << (shift - 1);
-    const bool tie = r == half;
-    // Halfway steps round to the even result: after a first step from an
-    // odd element (formed by the float operation) every element is even.
-    if (!tie || (dx.units & 1) == 0) {
-      const int64_t delta = r > half || (tie && (q & 1) != 0) ? q + 1 : q;
-      // A step stays in the binade while its exact result does: downward
-      // while that is at least 2^e, upward while it is below 2^(e+1)
-      // whichever way it rounds. Everything here is below 2^25: a 32-bit
-      // division is exact.
-      int64_t steps = 0;
-      if (delta > 0) {
-        if (upward) {
-          const int64_t highest = UNIT_TOP - 2 - q;
-          if (dx.units <= highest) steps = quotient(highest - dx.units, delta) + 1;
-        } else {
-          const int64_t lowest = UNIT_ONE + q + (r > 0 ? 1 : 0);
-          if (dx.units >= lowest) steps = quotient(dx.units - lowest, delta) + 1;
-        }
-      }
-      if (steps > 0) out.run = {first, steps + 1, dx.exponent, dx.units, delta, 0.0f};
-    }
+  BinadeStepping b{};
+  if (binade_stepping(x, step, upward, stall_step, b) &&
+      (upward ? b.units <= b.bound : b.units >= b.bound)) {
+    // Everything here is below 2^25: a 32-bit division is exact.
+    const int64_t steps =
+        quotient(upward ? b.bound - b.units : b.units - b.bound, b.delta) + 1;
+    out.run = {first, steps + 1, b.exponent, 0.0f, b.units, b.delta, 0.0f};
   }
   const float last = element_of(out.run, upward, out.run.count - 1);
+  out.run.last = last;
   if (upward) {
     if (stalls_here) {
       out.end = TrialSequence::End::STALLED;
@@ -195,6 +210,7 @@ int TrialSequence::run_of(int64_t i) {
     if (!extend()) return -1;
   }
   int r = last_run_;
+  if (runs_[r].first <= i && i - runs_[r].first < runs_[r].count) return r;
   while (r > 0 && runs_[r].first > i) --r;
   while (runs_[r].first + runs_[r].count <= i) ++r;
   last_run_ = r;
@@ -208,22 +224,63 @@ bool TrialSequence::at(int64_t i, float& erp) {
   return true;
 }
 
+bool TrialSequence::first_past_element(float value, int64_t& index, float& element) {
+  // Not stepped yet, and the answer within the start's binade run: worked
+  // out from the start's units, without forming the run.
+  BinadeStepping b{};
+  Decomposed dv{};
+  if (runs_count_ == 0 && end_ == End::NONE && next_index_ == 0 &&
+      binade_stepping(next_, step_, upward_, stall_step_, b) && decompose(value, dv) &&
+      dv.exponent == b.exponent) {
+    // The start not past the value; then the first k past it, as in
+    // first_past.
+    const int64_t need = upward_ ? dv.units - b.units : b.units - dv.units + 1;
+    if (need > 0) {
+      const int64_t k = quotient(need + b.delta - 1, b.delta);
+      // Element k lies in the run if the k-1 steps before it stay in the
+      // binade.
+      const int64_t moved = (k - 1) * b.delta;
+      if (upward_ ? b.units + moved <= b.bound : b.units - moved >= b.bound) {
+        index = k;
+        element = compose(b.exponent, upward_ ? b.units + (k * b.delta) : b.units - (k * b.delta));
+        return true;
+      }
+    }
+  }
+  index = first_past(value);
+  return at(index, element);
+}
+
 int64_t TrialSequence::first_past(float value) {
   if (!(value == value)) return 0;
   const auto past = [&](float x) { return upward_ ? x >= value : x < value; };
-  for (int r = 0;; ++r) {
-    while (r >= runs_count_) {
-      if (!extend()) return end_ != End::NONE ? last_ : next_index_;
-    }
-    const TrialRun& run = runs_[r];
-    if (past(element(run, 0))) return run.first;
-    if (!past(element(run, run.count - 1))) continue;
-    // Inside a binade run: the first k with units -/+ k*delta past the
-    // value in the run's units (exact: a power-of-two scaling).
-    const int64_t v = static_cast<int64_t>(ceilf(scaled(value, 23 - run.exponent)));
-    const int64_t need = upward_ ? v - run.units : run.units - v + 1;
-    return run.first + quotient(need + run.delta - 1, run.delta);
+  // The elements run one way, so the runs ending past the value follow
+  // those that do not: runs are added until one does, and the first is
+  // found among them by bisection.
+  int lo = 0;
+  while (runs_count_ == 0 || !past(runs_[runs_count_ - 1].last)) {
+    lo = runs_count_;
+    if (!extend()) return end_ != End::NONE ? last_ : next_index_;
   }
+  int hi = runs_count_ - 1;
+  while (lo < hi) {
+    const int mid = lo + ((hi - lo) / 2);
+    if (past(runs_[mid].last)) {
+      hi = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  last_run_ = lo;
+  const TrialRun& run = runs_[lo];
+  if (past(element(run, 0))) return run.first;
+  // Inside a binade run, so the value lies in its binade, between its
+  // first and last elements: the first k with units -/+ k*delta past the
+  // value's units (which are the value in the run's units, rounded up).
+  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  const int64_t v = static_cast<int64_t>(bits & 0x7FFFFFu) | UNIT_ONE;
+  const int64_t need = upward_ ? v - run.units : run.units - v + 1;
+  return run.first + quotient(need + run.delta - 1, run.delta);
 }
 
 }  // namespace zamborix

@@ -31,11 +31,13 @@ namespace zamborix {
 
 // Elements first .. first+count-1 of a trial sequence: element first+k is
 // (units -/+ k*delta) * 2^(exponent-23), a normal float; or, with exponent
-// TRIAL_RUN_ONE, the single element `value`.
+// TRIAL_RUN_ONE, the single element `value`. `last` is the run's last
+// element (first+count-1), kept for first_past.
 struct TrialRun {
   int64_t first;
   int64_t count;
   int32_t exponent;
+  float last;
   int64_t units;
   int64_t delta;
   float value;
@@ -59,6 +61,10 @@ class TrialSequence {
   // The first i whose element lies below `value` (downward) or at or above
   // it (upward); the last element's index if none does, and 0 for a NaN.
   int64_t first_past(float value);
+  // first_past's index into `index`, and its element into `element` (at());
+  // false where at() is. A sequence not yet stepped whose answer lies in
+  // its first run forms nothing.
+  bool first_past_element(float value, int64_t& index, float& element);
 
   // Where the stepping ends, once an at() or first_past() has reached it.
   bool ended() const { return end_ != End::NONE; }

@@ -180,6 +180,12 @@ FieldResult evaluate_field(const FieldQuery& query, DistanceSamples& samples) {
   return evaluate_field(query, samples, trace);
 }
 
+EvaluatorStatus curves_haat_status(float haat_m) {
+  EvaluatorStatus status = EvaluatorStatus::FROM_CURVES;
+  working_haat(haat_m, status);
+  return status;
+}
+
 WindowSamples& distance_window(const FieldQuery& query, DistanceSamples& samples, Curve curve,
                                int n) {
   EvaluatorStatus status = EvaluatorStatus::FROM_CURVES;

@@ -178,6 +178,12 @@ struct DistanceTrace {
 FieldResult evaluate_field(const FieldQuery& query, DistanceSamples& samples,
                            DistanceTrace& trace);
 
+// The status of a distance read from the F(50,50) curves, short of their
+// last distance, at `haat_m`: FROM_CURVES, or HAAT_RAISED_TO_30 or
+// HAAT_LOWERED_TO_1600 where the curves are read at the nearer end of
+// their HAATs.
+EvaluatorStatus curves_haat_status(float haat_m);
+
 // Window n (window_samples.h) of the curve `curve` that a distance-to-field
 // evaluation of `query` reads, formed in `samples` if it is not yet: the
 // samples around a distance, without evaluating. `query` has a channel of

@@ -47,6 +47,13 @@ bool WindowSamples::falls_at_most(float bound) {
   return falls_within_;
 }
 
+bool WindowSamples::never_rises_to(int k) {
+  value(k);
+  int in_order = 0;
+  for (int i = 1; i <= k; ++i) in_order += W_[i - 1] >= W_[i] ? 1 : 0;
+  return in_order == k;
+}
+
 // Samples first..200, a run at a time, in one plain loop per run (sample
 // 200 again if it was formed: the same value).
 void WindowSamples::form_to_end(int first) {

@@ -149,6 +149,13 @@ class WindowSamples {
   // more than `bound` dB (worked out again only for a new bound).
   bool non_increasing() const { return non_increasing_; }
   bool falls_at_most(float bound);
+  // Forms samples 0..k (0 < k < 201) and says whether none of them lies
+  // above the one before it (and none is NaN): the sums of those samples
+  // with any one dbk then never rise either, since rounding keeps order.
+  bool never_rises_to(int k);
+  // The samples, of which those formed so far (by value() or
+  // never_rises_to()) may be read.
+  const float* values() const { return W_; }
 
  private:
   int first_below(float field_dbu, float dbk);

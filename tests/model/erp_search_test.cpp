@@ -102,8 +102,9 @@ TEST(ErpSearchVerdict, EverySearchEndsAndSaysWhetherItsAnswerIsTrue) {
 }
 
 // The search as it was written first: one whole distance-to-field call
-// per trial, the stages and their ends as the model's search has them.
-ErpSearchResult reference_search(const ErpSearchQuery& q) {
+// per trial, the stages and their ends as the model's search has them;
+// the ERP each stage ended on into `stage_ends`, if given.
+ErpSearchResult reference_search(const ErpSearchQuery& q, float* stage_ends = nullptr) {
   ErpSearchResult result;
   result.erp_kw = q.erp_max_kw;
   result.distance_km = q.distance_km;
@@ -153,7 +154,13 @@ ErpSearchResult reference_search(const ErpSearchQuery& q) {
       result.erp_kw = result.erp_kw + step;
     }
   };
-  (void)(down(0.1f) && up(0.01f, false) && down(0.001f) && up(0.0001f, true));
+  int stage = 0;
+  const auto ended = [&](bool going_on) {
+    if (stage_ends != nullptr) stage_ends[stage++] = result.erp_kw;
+    return going_on;
+  };
+  (void)(ended(down(0.1f)) && ended(up(0.01f, false)) && ended(down(0.001f)) &&
+         ended(up(0.0001f, true)));
   return result;
 }
 
@@ -266,30 +273,80 @@ TEST(ErpSearch, OutOfRangeSearchesAreThoseOfOneWholeCallPerTrial) {
 // window, which find no crossing: the field is made so for a trial of the
 // first stage (100 kW stepped down 400 times), and for the second trial of
 // the second stage (the first stage made to end on that same trial by a
-// target just beyond its contour). The search must step such a stage trial
-// by trial, to count the trial and keep the distance before it.
+// target just beyond its contour), with the last sample of the first
+// window (101.5 km) and of the two beyond it, which the first stage's
+// trials above a target in the first window pass on to (201.5 and
+// 301.5 km; the last one's contour lies beyond the curves, with no second
+// stage). The search must step such a stage trial by trial, to count the
+// trial and keep the distance before it.
 TEST(ErpSearch, TrialsWithoutACrossingAreThoseOfOneWholeCallPerTrial) {
   float first = 100.0f;
   for (int k = 0; k < 400; ++k) first = first - 0.1f;
   const float second = first + 0.01f;
+  const struct {
+    float last_sample_km;
+    float on;
+  } cases[] = {{101.5f, first}, {101.5f, second}, {201.5f, first}, {201.5f, second},
+               {301.5f, first}};
   for (const float haat : {100.0f, 600.0f, 1369.0f}) {
-    SCOPED_TRACE("HAAT " + std::to_string(haat));
-    // The curve at 101.5 km, the last sample of the first window.
-    const float U[1] = {101.5f};
-    const float V[1] = {haat};
-    float W[1];
-    ITPLBV(1, DIST25_COUNT, HAAT13_COUNT, DIST25, HAAT13, WORKING_GRID_IMAGE.LOWVHF_FM_F5050, 1, U,
-           V, W);
-    for (const float on : {first, second}) {
-      const float field = W[0] + (10.0f * checked_common_log(on).value);
-      const float target = on == first ? 60.0f
-                                       : std::nextafterf(contour(first, haat, field).distance_km, 1e9f);
+    for (const auto& c : cases) {
+      SCOPED_TRACE("HAAT " + std::to_string(haat) + " last sample at " +
+                   std::to_string(c.last_sample_km) + " km, trial " + std::to_string(c.on));
+      const float U[1] = {c.last_sample_km};
+      const float V[1] = {haat};
+      float W[1];
+      ITPLBV(1, DIST25_COUNT, HAAT13_COUNT, DIST25, HAAT13, WORKING_GRID_IMAGE.LOWVHF_FM_F5050, 1,
+             U, V, W);
+      const float field = W[0] + (10.0f * checked_common_log(c.on).value);
+      const float target =
+          c.on == first ? 60.0f : std::nextafterf(contour(first, haat, field).distance_km, 1e9f);
       const ErpSearchQuery q{100.0f, target, haat, field};
       const ErpSearchResult slow = reference_search(q);
-      EXPECT_GE(slow.no_crossings, 1) << "trial " << on;
+      EXPECT_GE(slow.no_crossings, 1);
       expect_same(search_erp(q), slow);
     }
   }
+}
+
+// Each stage's end lies at the first trial past one threshold ERP, so the
+// targets here are put on the contour of a stage's end, and one float
+// either side of it: the threshold then falls on that trial's ERP or next
+// to it, and a trial's contour lies at the target exactly (which ends an
+// upward stage only if it is the last). Among them, HAATs the curves read
+// at 30 or 1600 m.
+TEST(ErpSearch, TargetsOnTheContourOfAStagesEndAreThoseOfOneWholeCallPerTrial) {
+  struct Case {
+    float erp_max, distance, haat;
+  };
+  const Case cases[] = {
+      {6.0f, 28.3f, 100.0f},   {6.0f, 14.0f, 20.0f},   {3.0f, 24.2f, 160.0f},
+      {25.0f, 39.1f, 250.0f},  {50.0f, 52.2f, 150.0f}, {100.0f, 52.2f, 1369.0f},
+      {100.0f, 72.3f, 800.0f}, {100.0f, 91.8f, 1700.0f}, {50.0f, 77.85f, 472.0f},
+  };
+  int threshold_on_trial = 0;
+  for (const Case& c : cases) {
+    float ends[4];
+    reference_search({c.erp_max, c.distance, c.haat, CONTOUR_FIELD}, ends);
+    for (int stage = 0; stage < 4; ++stage) {
+      const float end = ends[stage];
+      const float on = contour(end, c.haat, CONTOUR_FIELD).distance_km;
+      // The least ERP reaching `on` is the end's own if the float below it
+      // falls short.
+      if (contour(std::nextafterf(end, 0.0f), c.haat, CONTOUR_FIELD).distance_km < on) {
+        ++threshold_on_trial;
+      }
+      for (const float target : {std::nextafterf(on, 0.0f), on, std::nextafterf(on, 1e9f)}) {
+        SCOPED_TRACE("HAAT " + std::to_string(c.haat) + " distance " +
+                     std::to_string(c.distance) + " stage " + std::to_string(stage + 1) +
+                     " target " + std::to_string(target));
+        const ErpSearchQuery q{c.erp_max, target, c.haat, CONTOUR_FIELD};
+        const ErpSearchResult fast = search_erp(q);
+        expect_same(fast, reference_search(q));
+      }
+    }
+  }
+  // The table puts some thresholds on a trial's ERP itself.
+  EXPECT_GT(threshold_on_trial, 0);
 }
 
 }  // namespace

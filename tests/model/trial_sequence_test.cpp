@@ -60,8 +60,8 @@ uint32_t bits(float x) { return std::bit_cast<uint32_t>(x); }
 // The search's four steps and some of other sizes (one that lies halfway
 // between two units in some binade: 0.75 * 2^-20), from starts in many
 // binades, near binade edges and on odd and even units, both ways: each
-// element bit for bit, the end and why, and first_past for values on and
-// next to the elements.
+// element bit for bit, the end and why, and first_past (with its element)
+// for values on and next to the elements.
 TEST(TrialSequence, EveryElementIsThatOfTheStepping) {
   const float steps[] = {0.1f, 0.01f, 0.001f, 0.0001f, 0.75f * 0x1p-20f, 3.0f, 0.3f};
   std::vector<float> starts = {100.0f, 99.946f, 6.0f, 25.0f, 50.0f, 3.0f, 0.394f, 0.2f, 0.125f,
@@ -101,8 +101,14 @@ TEST(TrialSequence, EveryElementIsThatOfTheStepping) {
           EXPECT_EQ(seq.end(), expected.end);
           EXPECT_EQ(seq.last(), static_cast<int64_t>(expected.elements.size()) - 1);
         }
-        // A fresh sequence answers first_past without having been stepped.
-        for (size_t probe = 0; probe < expected.elements.size(); probe += 97) {
+        // A fresh sequence answers first_past without having been stepped:
+        // every 97th element, and those on either side of a binade's edge.
+        const auto binade = [&](size_t i) { return bits(expected.elements[i]) >> 23; };
+        for (size_t probe = 0; probe < expected.elements.size(); ++probe) {
+          const bool edge = (probe > 0 && binade(probe) != binade(probe - 1)) ||
+                            (probe + 1 < expected.elements.size() &&
+                             binade(probe) != binade(probe + 1));
+          if (probe % 97 != 0 && !edge) continue;
           for (const float value : {expected.elements[probe],
                                     std::nextafter(expected.elements[probe], 0.0f),
                                     std::nextafter(expected.elements[probe], 1e30f)}) {
@@ -118,6 +124,12 @@ TEST(TrialSequence, EveryElementIsThatOfTheStepping) {
             }
             TrialSequence fresh(start, step, upward, STALL_STEP);
             EXPECT_EQ(fresh.first_past(value), static_cast<int64_t>(first)) << "value " << value;
+            TrialSequence fresh_too(start, step, upward, STALL_STEP);
+            int64_t index = -1;
+            float element = -7.0f;
+            EXPECT_TRUE(fresh_too.first_past_element(value, index, element));
+            EXPECT_EQ(index, static_cast<int64_t>(first)) << "value " << value;
+            EXPECT_EQ(bits(element), bits(expected.elements[first])) << "value " << value;
             ++compared;
           }
         }
