@@ -94,8 +94,7 @@ int run_command_line(int argc, char** argv) {
   const RunHooks hooks{.poll = poll_stop_signals,
                        .progress = show_progress,
                        .progress_done = clear_progress_line,
-                       .worker_start = block_stop_signals_here,
-                       .start_thread = nullptr};
+                       .start_thread = start_thread_without_stop_signals};
   const CommandEnd end = stream_command(
       words, [&]() -> LineSource& { return in; }, out, hooks, [](std::string_view text) {
         erase_progress_line();

@@ -50,13 +50,9 @@ std::vector<std::thread> start_workers(size_t count, const RunHooks& hooks,
       hooks.start_thread != nullptr ? hooks.start_thread : start_std_thread;
   std::vector<std::thread> threads;
   threads.reserve(count);
-  void (*worker_start)() = hooks.worker_start;
   for (size_t t = 0; t < count; ++t) {
     try {
-      threads.push_back(start([worker_start, work] {
-        if (worker_start != nullptr) worker_start();
-        work();
-      }));
+      threads.push_back(start(work));
     } catch (const std::system_error&) {
       break;  // no more threads to be had: the ones started do the work
     }

@@ -28,11 +28,10 @@ struct RunHooks {
   // and told when the run has ended.
   void (*progress)(const char* label, size_t done, size_t total, bool results_on_stdout) = nullptr;
   void (*progress_done)() = nullptr;
-  // Called first on each worker thread: the command line blocks the stop
-  // signals there, so that they interrupt the calling thread's waits.
-  void (*worker_start)() = nullptr;
-  // Starts one worker; nullptr is std::thread. Tests pass one that throws
-  // std::system_error, as std::thread does when no thread can be had.
+  // Starts one worker; nullptr is std::thread. The command line's starts
+  // it with the stop signals blocked, so that they interrupt the calling
+  // thread's waits; tests pass one that throws std::system_error, as
+  // std::thread does when no thread can be had.
   std::thread (*start_thread)(std::function<void()> work) = nullptr;
 };
 

@@ -104,11 +104,18 @@ void end_at_once_on_stop(bool end_at_once) {
   if (end_at_once && stop_signal != 0) end_by_signal(stop_signal);
 }
 
-void block_stop_signals_here() {
+std::thread start_thread_without_stop_signals(std::function<void()> work) {
   sigset_t stop;
   sigemptyset(&stop);
   for (const int s : STOP_SIGNALS) sigaddset(&stop, s);
-  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &stop, &before);
+  // Restores the caller's mask whether or not the thread could be made.
+  struct Restore {
+    const sigset_t& mask;
+    ~Restore() { pthread_sigmask(SIG_SETMASK, &mask, nullptr); }
+  } restore{before};
+  return std::thread(std::move(work));
 }
 
 EndBetweenLines::EndBetweenLines() : before_(at_once.exchange(false)) {}

@@ -17,6 +17,9 @@
 // EPIPE, and the writer ends the run through its own path (status 141).
 #pragma once
 
+#include <functional>
+#include <thread>
+
 namespace zamborix {
 
 // Installs the handler (once; later calls do nothing more). It is installed
@@ -54,10 +57,13 @@ int stop_signal_status();
 // Never 0, 1 or 2, even when those were closed at start.
 int stop_signal_wake_fd();
 
-// Blocks the stop signals on the calling thread (a worker of a parallel
-// run), so that they go to the thread that waits on input and output and
-// interrupt its waits.
-void block_stop_signals_here();
+// Starts a thread (a worker of a parallel run) with the stop signals
+// blocked from its first instruction: they are blocked on the calling
+// thread while the new one is made, which inherits the mask, then
+// unblocked again. So they go only to the thread that waits on input and
+// output and interrupt its waits. Throws std::system_error as std::thread
+// does when no thread can be had.
+std::thread start_thread_without_stop_signals(std::function<void()> work);
 
 // Ends the process through end_by_signal if a stop signal was recorded.
 // Any thread may call it.

@@ -171,8 +171,9 @@ TEST(OrderedStream, ComputesOnItsOwnWorkersOnlyWithStopSignalsBlocked) {
   const size_t before = process_threads().size();
   for (int jobs : {1, 4}) {
     Watched stream(300, stream_window(jobs));
-    // The command line's own hooks: each worker blocks the stop signals.
-    const RunHooks hooks{.worker_start = block_stop_signals_here};
+    // The command line's own: each worker starts with the stop signals
+    // blocked.
+    const RunHooks hooks{.start_thread = start_thread_without_stop_signals};
     EXPECT_TRUE(run_ordered_stream({jobs, "test", hooks}, stream_window(jobs), 0, stream));
     EXPECT_EQ(stream.delivered, squares(300));
     EXPECT_EQ(stream.threads_then, before + static_cast<size_t>(jobs)) << jobs << " jobs";
