@@ -175,9 +175,9 @@ class DirectMosaic {
 };
 
 void write_file(const std::string& path, const FileCase& f, int index) {
-  test::RasterSpec spec;
-  spec.type = f.type;
-  spec.options = f.options;
+  test::RasterFormat format;
+  format.type = f.type;
+  format.options = f.options;
   test::write_raster(path,
                      {WEST + f.column / PER_DEGREE, NORTH - f.row / PER_DEGREE, 1 / PER_DEGREE,
                       1 / PER_DEGREE, f.width, f.height},
@@ -185,7 +185,7 @@ void write_file(const std::string& path, const FileCase& f, int index) {
                        if (f.sparse && (r < 100 || r >= 200)) return std::nullopt;
                        return ground(index, f.column + c, f.row + r);
                      },
-                     spec);
+                     format);
 }
 
 // The bits of two answers, or both none.

@@ -313,19 +313,19 @@ TEST(TerrainFiles, HostileFilesAndFoldersGiveTheTrueReason) {
       named(tmp.file("far.tif"),
             "its georeferencing puts its pixels outside the earth (a corner at 7, 1e+30)"));
   {
-    test::RasterSpec spec;
-    spec.options = {"SPARSE_OK=TRUE", "COMPRESS=DEFLATE", "BLOCKYSIZE=20000"};
+    test::RasterFormat format;
+    format.options = {"SPARSE_OK=TRUE", "COMPRESS=DEFLATE", "BLOCKYSIZE=20000"};
     test::write_raster(tmp.file("one_strip.tif"), {7.0, 46.0, 1e-4, 1e-4, 20000, 20000},
-                       [](int, int) { return std::optional<double>(); }, spec);
+                       [](int, int) { return std::optional<double>(); }, format);
   }
   add("one compressed strip of 763 MB", tmp.file("one_strip.tif"),
       named(tmp.file("one_strip.tif"),
             "stored in blocks of 762.939453 MB, which must be decoded whole for any pixel; save "
             "it tiled (gdal_translate -co TILED=YES)"));
   {
-    test::RasterSpec spec;
+    test::RasterFormat format;
     GDALAllRegister();
-    test::write_raster(tmp.file("furlongs.tif"), around, constant(1.0), spec);
+    test::write_raster(tmp.file("furlongs.tif"), around, constant(1.0), format);
     GDALDatasetH ds = GDALOpen(tmp.file("furlongs.tif").c_str(), GA_Update);
     GDALSetRasterUnitType(GDALGetRasterBand(ds, 1), "furlong");
     GDALClose(ds);
@@ -444,10 +444,10 @@ TEST(TerrainFiles, ImplausiblePixelsAreNoDataAndSaidOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = tmp.file(std::string(c.name) + ".tif");
-    test::RasterSpec spec;
-    spec.type = c.type;
-    spec.nodata = c.nodata;
-    test::write_raster(path, around, constant(c.value), spec);
+    test::RasterFormat format;
+    format.type = c.type;
+    format.nodata = c.nodata;
+    test::write_raster(path, around, constant(c.value), format);
     std::unique_ptr<Terrain> terrain = open_terrain({path});
     EXPECT_EQ(elevation(*terrain, 45.5, 7.5), c.expected);
     EXPECT_EQ(elevation(*terrain, 45.6, 7.6), c.expected);

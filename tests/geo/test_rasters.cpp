@@ -28,42 +28,42 @@ TempFolder::~TempFolder() {
 
 void write_geotiff(const std::string& path, const Grid& grid, int epsg, const PixelValue& value,
                    bool float32) {
-  RasterSpec spec;
-  spec.type = float32 ? GDT_Float32 : GDT_Int16;
-  spec.epsg = epsg;
+  RasterFormat format;
+  format.type = float32 ? GDT_Float32 : GDT_Int16;
+  format.epsg = epsg;
   // Rows with no value are left unwritten, and GDAL reads them back as the
   // declared no-data value: the same as writing it.
-  write_raster(path, grid, value, spec);
+  write_raster(path, grid, value, format);
 }
 
 void write_raster(const std::string& path, const Grid& grid, const PixelValue& value,
-                  const RasterSpec& spec) {
+                  const RasterFormat& format) {
   GDALAllRegister();
-  GDALDriverH driver = GDALGetDriverByName(spec.driver);
+  GDALDriverH driver = GDALGetDriverByName(format.driver);
   std::vector<char*> options;
-  for (const std::string& o : spec.options) options.push_back(const_cast<char*>(o.c_str()));
+  for (const std::string& o : format.options) options.push_back(const_cast<char*>(o.c_str()));
   options.push_back(nullptr);
-  const auto type = static_cast<GDALDataType>(spec.type);
+  const auto type = static_cast<GDALDataType>(format.type);
   GDALDatasetH ds = GDALCreate(driver, path.c_str(), grid.width, grid.height, 1, type, options.data());
   if (ds == nullptr) throw std::runtime_error("cannot create " + path);
   double gt[6] = {grid.west, grid.pixel_x, 0.0, grid.north, 0.0, -grid.pixel_y};
   GDALSetGeoTransform(ds, gt);
   OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
-  OSRImportFromEPSG(srs, spec.epsg);
+  OSRImportFromEPSG(srs, format.epsg);
   char* wkt = nullptr;
   OSRExportToWkt(srs, &wkt);
   GDALSetProjection(ds, wkt);
   CPLFree(wkt);
   OSRDestroySpatialReference(srs);
   GDALRasterBandH band = GDALGetRasterBand(ds, 1);
-  if (spec.nodata) GDALSetRasterNoDataValue(band, *spec.nodata);
+  if (format.nodata) GDALSetRasterNoDataValue(band, *format.nodata);
   std::vector<double> row(static_cast<size_t>(grid.width));
   for (int r = 0; r < grid.height; ++r) {
     bool any = false;
     for (int c = 0; c < grid.width; ++c) {
       const std::optional<double> v = value(c, r);
       any = any || v.has_value();
-      row[static_cast<size_t>(c)] = v.value_or(spec.nodata.value_or(0.0));
+      row[static_cast<size_t>(c)] = v.value_or(format.nodata.value_or(0.0));
     }
     if (!any) continue;  // a sparse file leaves it unwritten
     if (GDALRasterIO(band, GF_Write, 0, r, grid.width, 1, row.data(), grid.width, 1, GDT_Float64,

@@ -51,7 +51,7 @@ void write_geotiff(const std::string& path, const Grid& grid, int epsg, const Pi
 // creation options ("TILED=YES", "COMPRESS=DEFLATE", ...) and a declared
 // nodata or none; a pixel without a value is written as `nodata`'s value,
 // or not at all with "SPARSE_OK=TRUE" when the whole row has none.
-struct RasterSpec {
+struct RasterFormat {
   int type = 3;  // GDT_Int16
   std::vector<std::string> options;
   std::optional<double> nodata = NODATA;
@@ -59,7 +59,7 @@ struct RasterSpec {
   const char* driver = "GTiff";
 };
 void write_raster(const std::string& path, const Grid& grid, const PixelValue& value,
-                  const RasterSpec& spec);
+                  const RasterFormat& format);
 
 // The terrain files scanned and one reader over them; throws
 // std::runtime_error with the scan's message when they cannot be scanned.
