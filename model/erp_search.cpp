@@ -187,41 +187,7 @@ struct WindowReader {
     // The first sum below the field: a gallop from the hint, then a
     // bisection (the sums fall, sample 0's lies above the field and J's
     // below it).
-    const auto below = [&](int k) { return field > W[k] + dbk; };
-    int f = 0;
-    int t = J;
-    const int h = hint;
-    if (below(h)) {
-      t = h;
-      for (int step = 1; t - f > 1; step *= 2) {
-        const int k = t - step;
-        if (k <= f) break;
-        if (!below(k)) {
-          f = k;
-          break;
-        }
-        t = k;
-      }
-    } else {
-      f = h;
-      for (int step = 1;; step *= 2) {
-        const int k = f + step;
-        if (k >= t) break;
-        if (below(k)) {
-          t = k;
-          break;
-        }
-        f = k;
-      }
-    }
-    while (t - f > 1) {
-      const int k = f + ((t - f) / 2);
-      if (below(k)) {
-        t = k;
-      } else {
-        f = k;
-      }
-    }
+    const int t = first_below_from(0, J, hint, [&](int k) { return field > W[k] + dbk; });
     hint = t;
     // The evaluation's interpolation, operation for operation.
     const float sum_below = W[t - 1] + dbk;

@@ -149,42 +149,9 @@ void WindowSamples::form_for(int k) {
 // dbk, or WINDOW_POINTS if none: the sums fall with k, so "below" holds
 // from that k on.
 int WindowSamples::first_below(float field_dbu, float dbk) {
-  const auto below = [&](int k) { return field_dbu > W_[k] + dbk; };
-  int f = 0;              // not below (or sample 0, which the crossing never is)
-  int t = WINDOW_POINTS;  // below, or past the last sample
-  const int h = hint_;
-  if (below(h)) {
-    t = h;
-    for (int step = 1; t - f > 1; step *= 2) {
-      const int k = t - step;
-      if (k <= 0) break;
-      if (!below(k)) {
-        f = k;
-        break;
-      }
-      t = k;
-    }
-  } else {
-    f = h;
-    for (int step = 1; t == WINDOW_POINTS; step *= 2) {
-      const int k = f + step;
-      if (k >= WINDOW_POINTS) break;
-      if (below(k)) {
-        t = k;
-      } else {
-        f = k;
-      }
-    }
-  }
-  while (t - f > 1) {
-    const int k = f + ((t - f) / 2);
-    if (below(k)) {
-      t = k;
-    } else {
-      f = k;
-    }
-  }
-  return t;
+  // Sample 0 is never the crossing; past the last sample, none is below.
+  return first_below_from(0, WINDOW_POINTS, hint_,
+                          [&](int k) { return field_dbu > W_[k] + dbk; });
 }
 
 int WindowSamples::scan(float field_dbu, float dbk, float& below, float& above) {

@@ -94,6 +94,49 @@ inline constexpr WindowLayout WINDOW_LAYOUTS[WINDOW_COUNT] = {
     window_layout(0), window_layout(1), window_layout(2), window_layout(3),
     window_layout(4), window_layout(5), window_layout(6), window_layout(7)};
 
+// The first k in f+1 .. t at which `below` holds, where it holds from some
+// k on and is taken to hold at t (which is not asked: it may lie past the
+// last sample); looked for by a gallop from `hint` (f < hint <= t, and
+// hint < t when t is not a sample), then a bisection. Used where the sums
+// of a window's samples and a dBk fall with k, so the first sum below the
+// field is where the contour crosses. Inlined always: it is on the path
+// of every evaluation, and a call there costs a tenth of a search.
+template <typename Below>
+[[gnu::always_inline]] inline int first_below_from(int f, int t, int hint, Below&& below) {
+  if (below(hint)) {
+    t = hint;
+    for (int step = 1; t - f > 1; step *= 2) {
+      const int k = t - step;
+      if (k <= f) break;
+      if (!below(k)) {
+        f = k;
+        break;
+      }
+      t = k;
+    }
+  } else {
+    f = hint;
+    for (int step = 1;; step *= 2) {
+      const int k = f + step;
+      if (k >= t) break;
+      if (below(k)) {
+        t = k;
+        break;
+      }
+      f = k;
+    }
+  }
+  while (t - f > 1) {
+    const int k = f + ((t - f) / 2);
+    if (below(k)) {
+      t = k;
+    } else {
+      f = k;
+    }
+  }
+  return t;
+}
+
 // One window of a grid at one HAAT.
 class WindowSamples {
  public:
