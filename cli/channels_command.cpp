@@ -78,7 +78,7 @@ std::string channels_text(const std::vector<ChannelAnswer>& answers, const Gathe
          std::to_string(counts[1]) + "; closed: " + std::to_string(counts[2]) + "\n";
   if (counts[1] + counts[2] > 0) {
     char head[256];
-    std::snprintf(head, sizeof head, "%3s %5s  %-18s %-9s %3s %-12s %13s %5s %6s\n", "ch", "MHz",
+    std::snprintf(head, sizeof head, "%3s %5s  %-18s %-10s %3s %-12s %13s %5s %6s\n", "ch", "MHz",
                   "verdict", "limited by", "ch", "relation", "distance", "needs", "margin");
     out += head;
     for (const ChannelAnswer& a : answers) {
@@ -87,7 +87,7 @@ std::string channels_text(const std::vector<ChannelAnswer>& answers, const Gathe
       const std::string distance =
           std::to_string(l.distance.rounded_km) + " (" + fixed(l.distance.km, 3) + ")";
       char line[256];
-      std::snprintf(line, sizeof line, "%3d %5s  %-18s %-9s %3d %-12s %13s %5d %6d\n", a.channel,
+      std::snprintf(line, sizeof line, "%3d %5s  %-18s %-10s %3d %-12s %13s %5d %6d\n", a.channel,
                     frequency_text(a.channel).c_str(), channel_key(a.verdict),
                     l.station->name().c_str(), l.station->channel, relation_name(l.relation),
                     distance.c_str(), l.required_km, l.margin_km);
