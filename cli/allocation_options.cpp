@@ -10,13 +10,13 @@
 
 namespace zamborix {
 
-namespace {
-
 std::string fixed(double x, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, x);
   return text;
 }
+
+namespace {
 
 std::string accuracy_text(double accuracy_m) {
   if (!std::isfinite(accuracy_m)) return "accuracy unknown";

@@ -75,6 +75,9 @@ std::string site_shift_line(const StudySite& site, Datum stations_datum);
 CommandEnd allocation_end(bool met, const GatheredStations& gathered, std::string err,
                           LineSink& out);
 
+// x with `decimals` places: "38.799979".
+std::string fixed(double x, int decimals);
+
 // "-" for none.
 std::string or_dash(const std::string& s);
 // "98.5": a channel's frequency, MHz, to 0.1; and as a number (98.5, not

@@ -9,12 +9,6 @@ namespace zamborix {
 
 namespace {
 
-std::string fixed(double x, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, x);
-  return text;
-}
-
 // A channel's verdict as channels says it.
 const char* channel_key(SpacingVerdict v) {
   switch (v) {

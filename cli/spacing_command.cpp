@@ -20,12 +20,6 @@ namespace zamborix {
 
 namespace {
 
-std::string fixed(double x, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, x);
-  return text;
-}
-
 std::string signed_km(int km) { return (km > 0 ? "+" : "") + std::to_string(km); }
 
 CommandEnd failure(const std::string& err, const Error& error) {

@@ -44,8 +44,12 @@ TEST(SpacingCommand, ExitStatusesAndWhatEachSays) {
     const char* out;  // a part of stdout ("" for none)
     const char* err;  // a part of stderr ("" for nothing on it)
   } cases[] = {
-      // 98.1 MHz (channel 261) has no related station within reach.
-      {"every spacing met", with({"--frequency", "98.1", "--stations", CSV}), 0,
+      // 98.1 MHz (channel 261) has no related station within reach; the
+      // site and the list both in NAD83, so no build needs PROJ for it.
+      {"every spacing met",
+       {"spacing", "--lat", "38.8", "--lon", "-97.6", "--class", "C3", "--frequency", "98.1",
+        "--stations", CSV},
+       0,
        "Verdict: every spacing met", ""},
       {"short, and a bad record", with({"--channel", "270", "--stations", FCC}), 1,
        "KBBB      271 C2    LIC    1st adjacent", "1 of 10 lines of the station lists are not "
@@ -143,12 +147,13 @@ TEST(ChannelsCommand, EveryChannelOfTheBandWithTheStationThatLimitsIt) {
   EXPECT_TRUE(has(text.out, "  211 o  212 o  213 o  214 x  215 x  216 x  217 x  218 x  219 x  220 x\n"))
       << text.out;
   EXPECT_TRUE(has(text.out, "217  91.3  closed             KEEE       217 co-channel")) << text.out;
+  // KJJJ, 104 km away on 269 (the CSV's one record, in NAD83 as the site):
+  // co-channel C3-C3 needs 153 and 142 with contour protection.
   const CommandOutcome csv = run({"channels", "--lat", "38.8", "--lon", "-97.6", "--class", "C3",
-                                  "--datum", "NAD27", "--stations", CSV, "--format", "csv"});
+                                  "--stations", CSV, "--format", "csv"});
   EXPECT_EQ(csv.status, 0);
   EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 101);
-  EXPECT_TRUE(has(csv.out, "\n269,101.7,commercial,contour_protection,") ||
-              has(csv.out, "\n269,101.7,commercial,closed,"))
+  EXPECT_TRUE(has(csv.out, "\n269,101.7,commercial,closed,1,KJJJ,1010,269,C3,co-channel,"))
       << csv.out;
 }
 
