@@ -4,10 +4,13 @@
 
 #include "cli/answer_commands.h"
 #include "cli/batch.h"
+#include "cli/channels_command.h"
 #include "cli/coverage_command.h"
 #include "cli/site_command.h"
+#include "cli/spacing_command.h"
 #include "cli/table_command.h"
 #include "model/station_classes.h"
+#include "study/allocation_rules.h"
 #include "study/limits.h"
 #include "study/numbers.h"
 
@@ -198,6 +201,76 @@ constexpr OptionRule COVERAGE_RULES[] = {
     {OptionRule::NEEDS, "--allow-outside-paths", "--stations"},
 };
 
+// A proposed site and the station lists it is studied against, for spacing
+// and channels. The coordinates are in --datum, not the site options'
+// WGS84.
+constexpr OptionSpec ALLOCATION_OPTIONS[] = {
+    {.name = "--lat", .value_name = "DEG",
+     .help = "Proposed site latitude, degrees in --datum (-90 to 90, north positive)",
+     .kind = ValueKind::DOUBLE, .bounds = {-LATITUDE_MOST_DEG, LATITUDE_MOST_DEG, false, "degrees"}},
+    {.name = "--lon", .value_name = "DEG",
+     .help = "Proposed site longitude, degrees in --datum (-180 to 180, east positive)",
+     .kind = ValueKind::DOUBLE,
+     .bounds = {-LONGITUDE_MOST_DEG, LONGITUDE_MOST_DEG, false, "degrees"}},
+    {.name = "--class", .value_name = "CLASS",
+     .help = "Proposed station class: A, B1, B, C3, C2, C1, C0 or C (any case)",
+     .kind = ValueKind::CHOICE, .choices = "A B1 B C3 C2 C1 C0 C",
+     .allowed = "A, B1, B, C3, C2, C1, C0 or C (any case)"},
+    {.name = "--datum", .value_name = "DATUM",
+     .help = "The datum of --lat and --lon: NAD83 (default; WGS84 is taken as NAD83) or NAD27",
+     .kind = ValueKind::CHOICE, .choices = "NAD83 NAD27 WGS84",
+     .allowed = "NAD83, NAD27 or WGS84 (any case)"},
+    {.name = "--facility", .value_name = "ID",
+     .help = "The proposed station's own FCC facility id: its records are left out",
+     .kind = ValueKind::WHOLE, .bounds = {0.0, 2147483647.0, false, ""},
+     .allowed = "a whole number from 0"},
+    {.name = "--stations", .value_name = "FILE",
+     .help = "A station list: the FCC FM Query's text export (pipe-delimited, NAD27), or a CSV "
+             "with lat, lon, class, channel or frequency_mhz, call or id [, facility_id, "
+             "service, status, datum, erp_kw, haat_m, rcamsl_m]",
+     .kind = ValueKind::FILE, .required = true, .repeatable = true},
+};
+constexpr OptionGroup ALLOCATION_GROUP{"Site and station lists", ALLOCATION_OPTIONS};
+constexpr const OptionGroup* ALLOCATION_AND_OUTPUT[] = {&ALLOCATION_GROUP, &OUTPUT_GROUP};
+constexpr const OptionGroup* ALLOCATION_AND_JOBS[] = {&ALLOCATION_GROUP, &JOBS_GROUP};
+
+constexpr OptionSpec SPACING_OPTIONS[] = {
+    {.name = "--channel", .value_name = "N", .help = "Proposed channel (201 to 300)",
+     .kind = ValueKind::WHOLE,
+     .bounds = {FM_CHANNEL_FIRST, FM_CHANNEL_LAST, false, ""},
+     .allowed = "a channel from 201 to 300"},
+    {.name = "--frequency", .value_name = "MHZ", .help = "Proposed frequency, MHz (88.1 to 107.9)",
+     .kind = ValueKind::DOUBLE, .bounds = {88.0, 108.0, false, "MHz"},
+     .allowed = "88.1 to 107.9 MHz in steps of 0.2"},
+    {.name = "--proposals", .value_name = "FILE.csv",
+     .help = "Proposed sites, one a row: CSV of id,lat,lon,class,channel[,facility_id], in "
+             "--datum; answers in input order",
+     .kind = ValueKind::FILE},
+    {.name = "--format", .value_name = "FORMAT",
+     .help = "Output: text (default), csv, json or geojson (the site and the listed stations as "
+             "points)",
+     .kind = ValueKind::CHOICE, .choices = "text csv json geojson"},
+};
+constexpr OptionRule SPACING_RULES[] = {
+    {OptionRule::NOT_TOGETHER, "--channel", "--frequency"},
+    {OptionRule::NOT_TOGETHER, "--proposals", "--lat"},
+    {OptionRule::NOT_TOGETHER, "--proposals", "--lon"},
+    {OptionRule::NOT_TOGETHER, "--proposals", "--class"},
+    {OptionRule::NOT_TOGETHER, "--proposals", "--channel"},
+    {OptionRule::NOT_TOGETHER, "--proposals", "--frequency"},
+    {OptionRule::NOT_TOGETHER, "--proposals", "--facility"},
+    {OptionRule::REQUIRED_UNLESS, "--lat", "--proposals"},
+    {OptionRule::REQUIRED_UNLESS, "--lon", "--proposals"},
+    {OptionRule::REQUIRED_UNLESS, "--class", "--proposals"},
+    {OptionRule::NEEDS, "--jobs", "--proposals"},
+};
+
+constexpr OptionSpec CHANNELS_OPTIONS[] = {
+    {.name = "--band", .value_name = "BAND",
+     .help = "Channels: all (201-300, default), reserved (201-220) or commercial (221-300)",
+     .kind = ValueKind::CHOICE, .choices = "all reserved commercial"},
+};
+
 constexpr CommandSpec COMMANDS[] = {
     {.name = "erp",
      .summary = "The ERP at which the contour lies at the class distance (the screen's search)",
@@ -243,6 +316,24 @@ constexpr CommandSpec COMMANDS[] = {
                 "from the radial's HAAT and the ERP towards it",
      .options = COVERAGE_OPTIONS, .groups = SITE_JOBS_AND_OUTPUT, .rules = COVERAGE_RULES,
      .site = SiteUse::UNLESS_OPTION, .site_unless = "--stations", .run = run_coverage},
+    {.name = "spacing",
+     .summary = "The 47 CFR 73.207 spacing of a proposed site to every full-power FM station on "
+                "the same, the 1st, 2nd and 3rd adjacent and the IF channels: the 73.208(c) "
+                "distance, the Table 1 distance, the margin and the verdict",
+     .options = SPACING_OPTIONS, .groups = ALLOCATION_AND_JOBS, .rules = SPACING_RULES,
+     .footer = "Distances are computed in NAD27, the datum of the FCC's records, unless the site "
+               "and every record are in NAD83/WGS84; a point in the other datum is converted "
+               "through PROJ, and the output names the operation. Exit status: 0 every spacing "
+               "met, 1 a spacing not met or a bad record or proposal, 2 a usage error.",
+     .run = run_spacing},
+    {.name = "channels",
+     .summary = "Which FM channels a station of a class may use at a site: open, possible only "
+                "with contour protection (47 CFR 73.215(e)), or closed, with the station that "
+                "limits each",
+     .options = CHANNELS_OPTIONS, .groups = ALLOCATION_AND_OUTPUT,
+     .footer = "The datum rule is spacing's. Exit status: 0 answered, 1 a bad record, 2 a usage "
+               "error.",
+     .run = run_channels},
 };
 
 std::string joined(bool batch_only, const char* between, const char* last) {

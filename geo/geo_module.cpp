@@ -114,6 +114,14 @@ Result<std::unique_ptr<PolygonFileWriter>> create_polygon_file_writer(
   return geo_module().polygon_file_writer(format, layer_name, fields);
 }
 
+Result<std::unique_ptr<DatumShift>> create_datum_shift(Datum from, Datum to) {
+  // The one forwarder a build without terrain reaches in normal use (a
+  // site and records in different datums): it says so rather than ending
+  // the program.
+  if (Status loaded = load_geo_module(); !loaded) return loaded.error();
+  return geo_module().datum_shift(from, to);
+}
+
 Result<ReliefImage> shaded_relief(const std::vector<float>& elevations, int pixels,
                                   double pixel_m) {
   return geo_module().shaded_relief(elevations, pixels, pixel_m);

@@ -1,5 +1,5 @@
 // The terrain module: the part of geo/ that needs GDAL and PROJ (raster
-// files, geodesics, polygon files, hillshade), built as a shared object of
+// files, geodesics, datum shifts, polygon files, hillshade), built as a shared object of
 // its own (zamborix-geo.so) that the program loads the first time a command
 // needs it. A command that reads no terrain and writes no GIS file never
 // loads it, and starts as fast and as small as a build without terrain.
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "geo/datum_shift.h"
 #include "geo/geodesic.h"
 #include "geo/polygon_files.h"
 #include "geo/relief.h"
@@ -39,11 +40,12 @@ class GeoModule {
       const std::vector<AttributeField>& fields) const = 0;
   virtual Result<ReliefImage> shaded_relief(const std::vector<float>& elevations, int pixels,
                                             double pixel_m) const = 0;
+  virtual Result<std::unique_ptr<DatumShift>> datum_shift(Datum from, Datum to) const = 0;
 };
 
 // The module's one exported symbol: its GeoModule, or null when it was
 // built for another interface version than `interface_version`.
-inline constexpr int GEO_MODULE_INTERFACE = 1;
+inline constexpr int GEO_MODULE_INTERFACE = 2;
 inline constexpr const char* GEO_MODULE_ENTRY = "zamborix_geo_module";
 inline constexpr const char* GEO_MODULE_FILE = "zamborix-geo.so";
 extern "C" const GeoModule* zamborix_geo_module(int interface_version);

@@ -3,6 +3,7 @@
 #include "geo/gdal_relief.h"
 #include "geo/geo_module.h"
 #include "geo/ogr_polygon_files.h"
+#include "geo/proj_datum_shift.h"
 #include "geo/proj_geodesic.h"
 #include "geo/terrain_scan.h"
 
@@ -34,6 +35,9 @@ class GdalProjModule final : public GeoModule {
   Result<ReliefImage> shaded_relief(const std::vector<float>& elevations, int pixels,
                                     double pixel_m) const override {
     return gdal_shaded_relief(elevations, pixels, pixel_m);
+  }
+  Result<std::unique_ptr<DatumShift>> datum_shift(Datum from, Datum to) const override {
+    return create_proj_datum_shift(from, to);
   }
 };
 

@@ -3,10 +3,11 @@ trailing backslash continues it) is run by bash in a scratch folder, and
 what it prints must be the indented lines under it, to the byte. An example
 that prints on stdout is compared with stdout (the README shows a batch's
 stderr summary apart); one that prints only on stderr, a usage error say,
-with stderr. The folder holds Luxembourg's elev.tif and the README's own
-pattern file, so the terrain and coverage examples run as written.
+with stderr. The folder holds Luxembourg's elev.tif, the README's own
+pattern file and the station lists that ship with the tests, so the
+terrain, coverage and allocation examples run as written.
 
-Usage: readme_examples_test.py README ZAMBORIX ELEV_TIF
+Usage: readme_examples_test.py README ZAMBORIX ELEV_TIF STATION_LISTS_FOLDER
 """
 
 import difflib
@@ -53,13 +54,15 @@ def pattern_file(lines):
 
 
 def main():
-    readme, program, elev_tif = sys.argv[1:4]
+    readme, program, elev_tif, station_lists = sys.argv[1:5]
     with open(readme, encoding="utf-8") as f:
         lines = f.read().split("\n")
     work = tempfile.mkdtemp(prefix="zamborix-readme-")
     failures = []
     try:
         shutil.copy(elev_tif, os.path.join(work, "elev.tif"))
+        for name in os.listdir(station_lists):
+            shutil.copy(os.path.join(station_lists, name), os.path.join(work, name))
         with open(os.path.join(work, "pattern.csv"), "w", encoding="utf-8") as f:
             f.write(pattern_file(lines))
         bin_dir = os.path.join(work, "bin")
