@@ -3,6 +3,7 @@
 #include "geo/gdal_relief.h"
 #include "geo/geo_module.h"
 #include "geo/ogr_polygon_files.h"
+#include "geo/ogr_polygon_overlay.h"
 #include "geo/proj_geodesic.h"
 #include "geo/terrain_scan.h"
 
@@ -34,6 +35,10 @@ class GdalProjModule final : public GeoModule {
   Result<ReliefImage> shaded_relief(const std::vector<float>& elevations, int pixels,
                                     double pixel_m) const override {
     return gdal_shaded_relief(elevations, pixels, pixel_m);
+  }
+  Result<PolygonOverlay> overlay_polygons(const std::vector<GeoPoint>& first,
+                                          const std::vector<GeoPoint>& second) const override {
+    return ogr_overlay_polygons(first, second);
   }
 };
 
