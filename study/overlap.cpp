@@ -233,7 +233,7 @@ OverlapStudy study_overlaps(const TerrainFiles& files, const ContourStation& pro
   Result<StationGround> ground =
       read_station_ground(*terrain, proposed, options.radials * 2, options.sampling);
   if (!ground) {
-    study.proposed_error = ground.error();
+    study.proposed_error = Error{ground.error().kind, proposed.id + ": " + ground.error().message};
     return study;
   }
   const StationGround& first = *ground;
@@ -242,8 +242,16 @@ OverlapStudy study_overlaps(const TerrainFiles& files, const ContourStation& pro
     const std::unique_ptr<Terrain> reader = files.reader();
     Result<StationGround> second =
         read_station_ground(*reader, others[i], options.radials * 2, options.sampling);
-    study.pairs[i] = second ? study_pair(*reader, first, *second, options)
-                            : Result<PairStudy>(second.error());
+    // Each failure names the station, or the pair, it belongs to.
+    if (!second) {
+      study.pairs[i] = Error{second.error().kind, others[i].id + ": " + second.error().message};
+      return;
+    }
+    Result<PairStudy> pair = study_pair(*reader, first, *second, options);
+    study.pairs[i] = pair ? std::move(pair)
+                          : Result<PairStudy>(Error{pair.error().kind, proposed.id + " and " +
+                                                                           others[i].id + ": " +
+                                                                           pair.error().message});
   });
   return study;
 }

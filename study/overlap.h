@@ -118,8 +118,11 @@ Result<PairStudy> study_pair(Terrain& terrain, const StationGround& first,
                              const StationGround& second, const OverlapOptions& options);
 
 struct OverlapStudy {
-  std::optional<Error> proposed_error;  // the proposed station's ground could not be had
-  std::vector<Result<PairStudy>> pairs;  // one per other station, in order
+  // The proposed station's ground could not be had ("P1: why").
+  std::optional<Error> proposed_error;
+  // One per other station, in order; an Error names the station ("N2:
+  // why") or the pair ("P1 and N2: why").
+  std::vector<Result<PairStudy>> pairs;
 };
 
 // The proposed station against every other, the pairs on the run's
