@@ -140,7 +140,9 @@ std::string facilities_text(const ContourStation& s, const StudiedFacilities& f)
     text += ": the height at which the eight-radial HAAT is the class reference HAAT of " +
             shortest_real(s.station_class->reference_haat_m) + " m";
   }
-  return text + "\n";
+  text += "\n";
+  if (!f.note.empty()) text += "  Note: " + f.note + "\n";
+  return text;
 }
 
 std::string way_text(const ContourClearance& c) {
@@ -247,7 +249,13 @@ std::vector<Row> pair_rows(const PairStudy& p) {
             {"estimate", c.interfering.estimate() || c.protected_contour.estimate()}};
     add_facilities(row, true, way == 0 ? p.first_facilities : p.second_facilities);
     add_facilities(row, false, way == 0 ? p.second_facilities : p.first_facilities);
-    row.push_back({"message", p.density_unsettled ? density_text(p) : std::string()});
+    std::string message = p.density_unsettled ? density_text(p) : std::string();
+    for (const StudiedFacilities* f : {&p.first_facilities, &p.second_facilities}) {
+      if (f->note.empty()) continue;
+      message += (message.empty() ? "" : "; ") + (f == &p.first_facilities ? p.first.id : p.second.id) +
+                 ": " + f->note;
+    }
+    row.push_back({"message", message});
     rows.push_back(std::move(row));
   }
   return rows;

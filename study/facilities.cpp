@@ -52,19 +52,21 @@ Result<StudiedFacilities> studied_facilities(Terrain& terrain, const ContourStat
     f.haat_m = f.rcamsl_m + *haat->haat_m;
   }
   f.rcagl_m = f.rcamsl_m - f.ground_m;
+  if (f.rcagl_m < 0.0 && station.own) {
+    return Error::usage("rcamsl " + shortest_double(station.own->height.metres) +
+                        " m lies below the ground at the site (" + shortest_double(f.ground_m) +
+                        " m): an antenna under the ground; allowed: a centre of radiation at "
+                        "or above the ground");
+  }
   if (f.rcagl_m < 0.0) {
-    if (station.own) {
-      return Error::usage("rcamsl " + shortest_double(station.own->height.metres) +
-                          " m lies below the ground at the site (" + shortest_double(f.ground_m) +
-                          " m): an antenna under the ground; allowed: a centre of radiation at "
-                          "or above the ground");
-    }
-    return Error::failed("class " + std::string(station.station_class->name) +
-                         "'s reference HAAT of " +
-                         shortest_real(station.station_class->reference_haat_m) +
-                         " m would put its antenna " + metres_text(-f.rcagl_m) +
-                         " m below the ground at the site: the site stands that high above its "
-                         "surroundings, so no class-maximum antenna can be placed there");
+    // The rule places the antenna by its HAAT; on a site standing that
+    // high above its surroundings the height lies below the ground. The
+    // study keeps it (the contours are those of the reference HAAT) and
+    // says so.
+    f.note = "the class reference HAAT of " +
+             shortest_real(station.station_class->reference_haat_m) + " m puts this antenna " +
+             metres_text(-f.rcagl_m) +
+             " m below the ground at the site, which stands that high above its surroundings";
   }
   return f;
 }

@@ -54,12 +54,17 @@ struct StudiedFacilities {
   // rounding, for the class maximum), and how many of the eight had data.
   double haat_m = 0.0;
   int haat_radials_with_data = 0;
+  // What the answer must say about the facilities: a class-maximum antenna
+  // whose height lies below the ground ("" when none).
+  std::string note;
 };
 
 // The facilities `station` is studied at, on `terrain`. Errors: the terrain
 // cannot be read; no ground under the site; no radial of the eight with
-// data; an antenna below the ground (given so, a USAGE Error; or needed so
-// for the reference HAAT of a site above its surroundings, FAILED).
+// data; an antenna of its own below the ground (USAGE). A class-maximum
+// antenna that the reference HAAT puts below the ground (a site standing
+// far above its surroundings) is kept there, the rule placing it by its
+// HAAT, and its note says so.
 Result<StudiedFacilities> studied_facilities(Terrain& terrain, const ContourStation& station,
                                              const RadialSampling& sampling);
 

@@ -293,8 +293,8 @@ TEST(Facilities, ClassMaximumAntennaGivesTheReferenceHaatOnEightRadials) {
           << r.azimuth_deg;
     }
   }
-  // A site standing far above its surroundings: the reference HAAT would
-  // need an antenna below the ground.
+  // A site standing far above its surroundings: the reference HAAT puts
+  // the antenna below the ground, where the study keeps it and says so.
   FormulaTerrain peak([](double lat, double lon) -> std::optional<double> {
     return inverse(SOUTH, {lat, lon}).distance_m < 1000.0 ? 600.0 : 100.0;
   });
@@ -304,11 +304,12 @@ TEST(Facilities, ClassMaximumAntennaGivesTheReferenceHaatOnEightRadials) {
   s.station_class = find_station_class("A");
   s.channel = 250;
   const Result<StationGround> g = read_station_ground(peak, s, 8, {});
-  ASSERT_FALSE(g);
-  EXPECT_EQ(g.error().message,
-            "class A's reference HAAT of 100 m would put its antenna 400.0 m below the ground at "
-            "the site: the site stands that high above its surroundings, so no class-maximum "
-            "antenna can be placed there");
+  ASSERT_TRUE(g) << g.error().message;
+  EXPECT_NEAR(g->facilities.rcamsl_m, 200.0, 1e-9);
+  EXPECT_NEAR(g->facilities.rcagl_m, -400.0, 1e-9);
+  EXPECT_EQ(g->facilities.note,
+            "the class reference HAAT of 100 m puts this antenna 400.0 m below the ground at the "
+            "site, which stands that high above its surroundings");
 }
 
 TEST(Overlap, UnrelatedChannelsAndARadialWithoutTerrain) {
