@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <fstream>
@@ -49,6 +50,22 @@ std::string write_srtm1_tile(const std::string& folder, int south, int west,
   }
   if (!out.flush()) throw std::runtime_error("cannot write " + path);
   return path;
+}
+
+// 1-arc-second tiles of hills from a formula, south-west corners from
+// (south_first, west_first) up to but not including (south_end, west_end).
+inline void write_hill_tiles(const std::string& folder, int south_first, int south_end,
+                             int west_first, int west_end) {
+  for (int south = south_first; south < south_end; ++south) {
+    for (int west = west_first; west < west_end; ++west) {
+      write_srtm1_tile(folder, south, west, [south, west](int r, int c) {
+        const double lat = south + 1.0 - r / 3600.0;
+        const double lon = west + c / 3600.0;
+        return static_cast<int>(600.0 + 400.0 * std::sin(lat * 11.0) * std::cos(lon * 13.0) +
+                                120.0 * std::sin(lat * 71.0 + lon * 53.0));
+      });
+    }
+  }
 }
 
 }  // namespace zamborix::bench

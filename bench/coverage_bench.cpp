@@ -31,22 +31,6 @@
 
 namespace {
 
-// 1-arc-second tiles of hills from a formula, south-west corners from
-// (south_first, west_first) up to but not including (south_end, west_end).
-void write_hill_tiles(const std::string& folder, int south_first, int south_end, int west_first,
-                      int west_end) {
-  for (int south = south_first; south < south_end; ++south) {
-    for (int west = west_first; west < west_end; ++west) {
-      zamborix::bench::write_srtm1_tile(folder, south, west, [south, west](int r, int c) {
-        const double lat = south + 1.0 - r / 3600.0;
-        const double lon = west + c / 3600.0;
-        return static_cast<int>(600.0 + 400.0 * std::sin(lat * 11.0) * std::cos(lon * 13.0) +
-                                120.0 * std::sin(lat * 71.0 + lon * 53.0));
-      });
-    }
-  }
-}
-
 struct Tiles {
   std::string root;
   std::string folder;
@@ -59,7 +43,7 @@ struct Tiles {
     root = keep ? std::string(kept) : std::string(mkdtemp(pattern));
     folder = root + "/tiles";
     std::filesystem::create_directories(folder);
-    write_hill_tiles(folder, 45, 48, 6, 9);
+    zamborix::bench::write_hill_tiles(folder, 45, 48, 6, 9);
     // 1,000 stations inside the middle tile and its neighbours, far enough
     // from the folder's edge that every radial has terrain.
     list = root + "/stations.csv";
@@ -142,7 +126,7 @@ struct NationalTiles {
     root = mkdtemp(pattern);
     folder = root + "/tiles";
     std::filesystem::create_directories(folder);
-    write_hill_tiles(folder, 40, 50, 0, 10);
+    zamborix::bench::write_hill_tiles(folder, 40, 50, 0, 10);
     struct Station {
       int tile;
       double lat;

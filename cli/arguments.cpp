@@ -260,11 +260,22 @@ Result<ArgumentValue> check_value(const OptionSpec& option, const std::string& t
     case ValueKind::FILE:
       if (typed.empty()) return reject("an empty path");
       break;
+    case ValueKind::TEXT:
+      if (typed.empty()) return reject("an empty text");
+      break;
     case ValueKind::FLAG:
       break;
   }
   return c;
 }
+
+}  // namespace
+
+Result<ArgumentValue> option_value(const OptionSpec& option, const std::string& typed) {
+  return check_value(option, typed);
+}
+
+namespace {
 
 std::string quote(std::string_view word) { return in_quotes(word); }
 

@@ -49,6 +49,10 @@ struct ArgumentValue {
   std::vector<float> haats;
 };
 
+// One value of `option` read and checked as the command line reads it (a
+// value given inside another option's, such as a station of --other).
+Result<ArgumentValue> option_value(const OptionSpec& option, const std::string& typed);
+
 // The words of one command, checked.
 class Arguments {
  public:

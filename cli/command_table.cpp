@@ -6,6 +6,7 @@
 #include "cli/batch.h"
 #include "cli/channels_command.h"
 #include "cli/coverage_command.h"
+#include "cli/overlap_command.h"
 #include "cli/site_command.h"
 #include "cli/spacing_command.h"
 #include "cli/table_command.h"
@@ -93,7 +94,7 @@ constexpr OptionSpec SITE_OPTIONS[] = {
              "folder of them. Default: the paths of ZAMBORIX_TERRAIN, colon-separated",
      .kind = ValueKind::FILE, .repeatable = true},
     {.name = "--radials", .value_name = "N",
-     .help = "Radials, evenly spaced from true north (default 8; coverage 360)",
+     .help = "Radials, evenly spaced from true north (default 8; coverage and overlap 360)",
      .kind = ValueKind::WHOLE, .bounds = {1.0, static_cast<double>(RADIALS_MOST), false, ""},
      .allowed = "a whole number from 1 to 3600"},
     {.name = "--points", .value_name = "N",
@@ -161,6 +162,14 @@ constexpr OptionSpec PLOT_OPTIONS[] = {
      .required = true},
 };
 
+constexpr OptionSpec PATTERN{.name = "--pattern", .value_name = "FILE",
+                             .help = "Horizontal pattern: CSV of azimuth_deg,relative_field",
+                             .kind = ValueKind::FILE};
+constexpr OptionSpec ROTATION{.name = "--rotation", .value_name = "DEG",
+                              .help = "Pattern rotation, degrees clockwise",
+                              .kind = ValueKind::DOUBLE,
+                              .bounds = {-ROTATION_MOST_DEG, ROTATION_MOST_DEG, false, "degrees"}};
+
 constexpr OptionSpec COVERAGE_OPTIONS[] = {
     {.name = "--erp", .value_name = "KW", .help = "ERP towards the main lobe, kW (above 0 up to "
                                                   "10000)",
@@ -171,11 +180,8 @@ constexpr OptionSpec COVERAGE_OPTIONS[] = {
      .kind = ValueKind::CLASS},
     CURVE,
     CHANNEL,
-    {.name = "--pattern", .value_name = "FILE",
-     .help = "Horizontal pattern: CSV of azimuth_deg,relative_field", .kind = ValueKind::FILE},
-    {.name = "--rotation", .value_name = "DEG", .help = "Pattern rotation, degrees clockwise",
-     .kind = ValueKind::DOUBLE,
-     .bounds = {-ROTATION_MOST_DEG, ROTATION_MOST_DEG, false, "degrees"}},
+    PATTERN,
+    ROTATION,
     {.name = "--stations", .value_name = "FILE.csv",
      .help = "Station list CSV: id,lat,lon,rcamsl_m|rcagl_m,erp_kw"
              "[,field_dbu|class,curve,channel,pattern,rotation_deg]",
@@ -270,6 +276,33 @@ constexpr OptionSpec CHANNELS_OPTIONS[] = {
      .help = "Channels: all (201-300, default), reserved (201-220) or commercial (221-300)",
      .kind = ValueKind::CHOICE, .choices = "all reserved commercial"},
 };
+// The proposed station is the site and these; each --other names the
+// same options as key=value (cli/overlap_command reads them with these
+// declarations).
+constexpr OptionSpec OVERLAP_OPTIONS[] = {
+    {.name = "--id", .value_name = "NAME",
+     .help = "The proposed station's name in the answer, the files and the map (default: "
+             "proposed)",
+     .kind = ValueKind::TEXT},
+    ERP_REQUIRED,
+    {.name = "--class", .value_name = "CLASS",
+     .help = "Station class: its protected contour and its maximum facilities",
+     .kind = ValueKind::CLASS, .required = true},
+    {.name = "--channel", .value_name = "N", .help = "FM channel, 201 (88.1 MHz) to 300 (107.9 MHz)",
+     .kind = ValueKind::WHOLE, .bounds = {201.0, 300.0, false, ""},
+     .allowed = "an FM channel, 201 to 300", .required = true},
+    PATTERN,
+    ROTATION,
+    {.name = "--other", .value_name = "STATION",
+     .help = "Another station, as key=value pairs separated by commas: id, lat, lon, class, "
+             "channel, and for its own facilities erp with rcamsl or rcagl (and pattern, "
+             "rotation); without erp it is studied at its class maximum",
+     .kind = ValueKind::TEXT, .required = true, .repeatable = true},
+    {.name = "--output", .value_name = "FILE",
+     .help = "Every contour and overlap: .geojson, .kml, .gpkg, .shp, .csv, or .svg (a map)",
+     .kind = ValueKind::FILE},
+};
+constexpr OptionRule OVERLAP_RULES[] = {{OptionRule::NEEDS, "--rotation", "--pattern"}};
 
 constexpr CommandSpec COMMANDS[] = {
     {.name = "erp",
@@ -334,6 +367,15 @@ constexpr CommandSpec COMMANDS[] = {
      .footer = "The datum rule is spacing's. Exit status: 0 answered, 1 a bad record, 2 a usage "
                "error.",
      .run = run_channels},
+    {.name = "overlap",
+     .summary = "Contour protection (47 CFR 73.215(a)) on terrain: whether the proposed "
+                "station's interfering contours reach other stations' protected contours, or "
+                "theirs its own",
+     .options = OVERLAP_OPTIONS, .groups = SITE_JOBS_AND_OUTPUT, .rules = OVERLAP_RULES,
+     .site = SiteUse::ALWAYS,
+     .footer = "Exit status: 0 no pair overlaps, 1 a pair overlaps or a contour could not be "
+               "found (with why), 2 a usage error.",
+     .run = run_overlap},
 };
 
 std::string joined(bool batch_only, const char* between, const char* last) {
@@ -442,6 +484,8 @@ std::string allowed_values(const OptionSpec& option) {
       return "FROM:TO:STEP in m, 30 <= FROM <= TO <= 1600, STEP above 0";
     case ValueKind::FILE:
       return "a file or folder name";
+    case ValueKind::TEXT:
+      return "a text that is not empty";
     case ValueKind::FLAG:
       return "no value";
   }

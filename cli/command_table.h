@@ -31,6 +31,7 @@ enum class ValueKind : uint8_t {
   CLASS_LIST,  // station classes, comma-separated
   HAAT_RANGE,  // FROM:TO:STEP, m
   FILE,        // a file name (or a folder): completed from the file system
+  TEXT,        // any text that is not empty (a name, a list of key=value)
   FLAG,        // no value: given or not
 };
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "cli/coverage_svg.h"
+#include "cli/output_files.h"
 #include "cli/site_options.h"
 #include "cli/user_text.h"
 #include "geo/geo_module.h"
@@ -171,68 +172,6 @@ std::string radial_output(const StationCoverage& c, OutputFormat format, bool wi
 
 // ---------------------------------------------------------------- files
 
-// A polygon file or a map: its parts replaced whole, once they are all
-// written, or none of them.
-class OutputFiles {
- public:
-  explicit OutputFiles(std::string path) : path_(std::move(path)) {}
-
-  // The file the user named (and, for a shapefile, its parts), checked
-  // and made ready; a usage Error when it cannot be written.
-  Status open(const std::vector<std::string>& extensions) {
-    for (const std::string& extension : extensions) {
-      const std::string part = extension.empty() ? path_ : stem() + extension;
-      auto file = std::make_unique<ReplacedFile>();
-      if (const std::string problem = file->open(part); !problem.empty()) {
-        return value_error("--output", path_, problem, "a file that can be written");
-      }
-      files_.emplace_back(extension, std::move(file));
-    }
-    return {};
-  }
-
-  // Writes every part and renames each into place.
-  Status commit(const std::vector<PolygonFileWriter::Part>& parts) {
-    for (const PolygonFileWriter::Part& part : parts) {
-      ReplacedFile* file = find(part.extension);
-      if (file == nullptr) continue;
-      if (std::string why = file->write(part.bytes); !why.empty()) return failed(*file, why);
-    }
-    for (auto& [extension, file] : files_) {
-      if (std::string why = file->commit(); !why.empty()) return failed(*file, why);
-    }
-    return {};
-  }
-
-  Status commit(const std::string& bytes) { return commit({{"", bytes}}); }
-
- private:
-  std::string stem() const {
-    const size_t slash = path_.rfind('/');
-    const size_t dot = path_.rfind('.');
-    return dot == std::string::npos || (slash != std::string::npos && dot < slash)
-               ? path_
-               : path_.substr(0, dot);
-  }
-  ReplacedFile* find(const std::string& extension) {
-    for (auto& [e, file] : files_) {
-      if (e == extension) return file.get();
-    }
-    return nullptr;
-  }
-  Error failed(const ReplacedFile& file, const std::string& why) {
-    return Error::failed("cannot write to \"" + file.path() + "\": " + why);
-  }
-
-  std::string path_;
-  std::vector<std::pair<std::string, std::unique_ptr<ReplacedFile>>> files_;
-};
-
-std::vector<std::string> part_extensions(PolygonFormat format) {
-  if (format != PolygonFormat::SHAPEFILE) return {""};
-  return {"", ".shx", ".dbf", ".prj", ".cpg"};
-}
-
 std::string summary_output(const std::string& path, OutputFormat format, int64_t stations,
                            int64_t failed_rows, int radials) {
   const Row row{{"file", path},
@@ -253,22 +192,6 @@ std::string summary_output(const std::string& path, OutputFormat format, int64_t
       return json_answer(row);
   }
   return "";
-}
-
-CommandEnd failure(const Error& error) { return {exit_status(error), error_line(error.message)}; }
-
-CommandEnd checked(CommandEnd end, LineSink& out) {
-  if (!out.failure().empty()) {
-    end.err += error_line(out.failure());
-    end.status = EXIT_FAILED;
-  }
-  return end;
-}
-
-bool is_map(const std::string& path) {
-  std::string end = path.size() >= 4 ? path.substr(path.size() - 4) : "";
-  for (char& ch : end) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return end == ".svg";
 }
 
 // ---------------------------------------------------------------- one station

@@ -127,4 +127,9 @@ Result<ReliefImage> shaded_relief(const std::vector<float>& elevations, int pixe
   return geo_module().shaded_relief(elevations, pixels, pixel_m);
 }
 
+Result<PolygonOverlay> overlay_polygons(const std::vector<GeoPoint>& first,
+                                        const std::vector<GeoPoint>& second) {
+  return geo_module().overlay_polygons(first, second);
+}
+
 }  // namespace zamborix

@@ -19,6 +19,7 @@
 #include "geo/datum_shift.h"
 #include "geo/geodesic.h"
 #include "geo/polygon_files.h"
+#include "geo/polygon_overlay.h"
 #include "geo/relief.h"
 #include "geo/status.h"
 #include "geo/terrain_files.h"
@@ -41,11 +42,13 @@ class GeoModule {
   virtual Result<ReliefImage> shaded_relief(const std::vector<float>& elevations, int pixels,
                                             double pixel_m) const = 0;
   virtual Result<std::unique_ptr<DatumShift>> datum_shift(Datum from, Datum to) const = 0;
+  virtual Result<PolygonOverlay> overlay_polygons(const std::vector<GeoPoint>& first,
+                                                  const std::vector<GeoPoint>& second) const = 0;
 };
 
 // The module's one exported symbol: its GeoModule, or null when it was
 // built for another interface version than `interface_version`.
-inline constexpr int GEO_MODULE_INTERFACE = 2;
+inline constexpr int GEO_MODULE_INTERFACE = 3;
 inline constexpr const char* GEO_MODULE_ENTRY = "zamborix_geo_module";
 inline constexpr const char* GEO_MODULE_FILE = "zamborix-geo.so";
 extern "C" const GeoModule* zamborix_geo_module(int interface_version);

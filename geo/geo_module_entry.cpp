@@ -3,6 +3,7 @@
 #include "geo/gdal_relief.h"
 #include "geo/geo_module.h"
 #include "geo/ogr_polygon_files.h"
+#include "geo/ogr_polygon_overlay.h"
 #include "geo/proj_datum_shift.h"
 #include "geo/proj_geodesic.h"
 #include "geo/terrain_scan.h"
@@ -38,6 +39,10 @@ class GdalProjModule final : public GeoModule {
   }
   Result<std::unique_ptr<DatumShift>> datum_shift(Datum from, Datum to) const override {
     return create_proj_datum_shift(from, to);
+  }
+  Result<PolygonOverlay> overlay_polygons(const std::vector<GeoPoint>& first,
+                                          const std::vector<GeoPoint>& second) const override {
+    return ogr_overlay_polygons(first, second);
   }
 };
 

@@ -26,11 +26,11 @@ const char* const CLASS_LIST =
 const UsageCase USAGE_CASES[] = {
     {"unknown_command", {"frob"},
      "command \"frob\": unknown command; allowed: erp, contour, field, haat, class, table, plot, "
-     "batch, site, coverage, spacing, channels"},
+     "batch, site, coverage, spacing, channels, overlap"},
     {"option_before_command", {"--jobs", "2"},
      "option \"--jobs\": not an option of zamborix itself; allowed: --help, --version, or a "
      "command first: erp, contour, field, haat, class, table, plot, batch, site, coverage, spacing, "
-     "channels"},
+     "channels, overlap"},
     {"unknown_class", {"erp", "D"}, "CLASS \"D\": unknown class; allowed: "},
     {"unknown_class_of_haat", {"haat", "C4", "--erp", "1"}, "CLASS \"C4\": unknown class; allowed: "},
     {"unknown_class_in_list", {"table", "--class", "A,,B"}, "--class \"\": unknown class; allowed: "},
@@ -140,7 +140,7 @@ const UsageCase USAGE_CASES[] = {
      "erp: \"\\x1b]0;x\\x07\": not expected; see zamborix erp --help"},
     {"control_byte_in_a_command", {"er\tp"},
      "command \"er\\x09p\": unknown command; allowed: erp, contour, field, haat, class, table, "
-     "plot, batch, site, coverage, spacing, channels"},
+     "plot, batch, site, coverage, spacing, channels, overlap"},
     {"backslash_in_a_zone", {"class", "--erp", "1", "--haat", "100", "--zone", "I\\"},
      "--zone \"I\\\\\": unknown zone; allowed: I, IA, II or PRVI (any case)"},
     // The limits of the curves: an ERP above 10000 kW and a distance
@@ -229,6 +229,7 @@ std::string good_value(const OptionSpec& o) {
     case ValueKind::CLASS_LIST: return "A";
     case ValueKind::HAAT_RANGE: return "100:200:50";
     case ValueKind::FILE: return "f";
+    case ValueKind::TEXT: return "t";
     case ValueKind::FLAG: return "";
   }
   return "";
@@ -307,7 +308,7 @@ TEST(CliProgram, AFatalReportGoesToStderrWithStatus1) {
 // The commands of the program, as a user knows them.
 const char* const COMMAND_NAMES[] = {"erp",  "contour", "field", "haat", "class",
                                      "table", "plot",   "batch", "site", "coverage",
-                                     "spacing", "channels"};
+                                     "spacing", "channels", "overlap"};
 
 // The "--name" words of a help text's option lines ("  --haat M   ...").
 std::vector<std::string> help_options(const std::string& help) {

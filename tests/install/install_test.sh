@@ -41,7 +41,7 @@ fi
 
 # The commands as the program's help lists them, and each one's options.
 commands=$("$program" --help | sed -n '/^Subcommands:/,/^$/s/^  \([a-z]*\) .*/\1/p')
-[ "$(echo "$commands" | wc -l)" -eq 12 ] || fail "--help lists $(echo "$commands" | wc -l) commands, not 12"
+[ "$(echo "$commands" | wc -l)" -eq 13 ] || fail "--help lists $(echo "$commands" | wc -l) commands, not 13"
 options_of() { "$program" "$1" --help | grep -o '^  --[a-z-]*' | sed 's/^  //' | grep -vx -- --help; }
 
 # The man page: no warning from man or groff, and every command and option.

@@ -4,7 +4,6 @@
 // in parallel. Every distance is checked against answer_contour with the
 // radial's own values, and every vertex against PROJ's geodesic inverse
 // problem.
-#include <geodesic.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -17,41 +16,16 @@
 #include "study/coverage.h"
 #include "study/coverage_run.h"
 #include "study/pattern.h"
+#include "tests/study/formula_terrain.h"
 
 namespace zamborix {
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
-
-struct Inverse {
-  double distance_m;
-  double azimuth_deg;
-};
-
-Inverse inverse(const GeoPoint& from, const GeoPoint& to) {
-  geod_geodesic g{};
-  geod_init(&g, 6378137.0, 1.0 / 298.257223563);
-  Inverse r{};
-  double back = 0.0;
-  geod_inverse(&g, from.lat_deg, from.lon_deg, to.lat_deg, to.lon_deg, &r.distance_m,
-               &r.azimuth_deg, &back);
-  if (r.azimuth_deg < 0.0) r.azimuth_deg += 360.0;
-  return r;
-}
-
-// A terrain from a formula; nothing where the formula has no value.
-class FormulaTerrain : public Terrain {
- public:
-  using Formula = std::function<std::optional<double>(double lat, double lon)>;
-  explicit FormulaTerrain(Formula f) : formula_(std::move(f)) {}
-  Result<std::optional<double>> elevation_m(const GeoPoint& p) override {
-    return formula_(p.lat_deg, p.lon_deg);
-  }
-  std::vector<std::string> used_sources() const override { return {"formula"}; }
-
- private:
-  Formula formula_;
-};
+using test::FormulaFiles;
+using test::FormulaTerrain;
+using test::inverse;
+using test::Inverse;
+using test::PI;
 
 const GeoPoint SITE{40.0, -100.0};
 
@@ -241,20 +215,6 @@ TEST(Coverage, NoPolygonBeyondTheCurvesAndNoCoverageForAFalseStation) {
   ASSERT_FALSE(unread);
   EXPECT_EQ(unread.error().message, "terrain file \"t.tif\": reading failed (truncated)");
 }
-
-// Terrain files over a formula: every reader is the formula.
-class FormulaFiles final : public TerrainFiles {
- public:
-  explicit FormulaFiles(FormulaTerrain::Formula f) : formula_(std::move(f)) {}
-  const std::vector<std::string>& paths() const override { return paths_; }
-  std::unique_ptr<Terrain> reader() const override {
-    return std::make_unique<FormulaTerrain>(formula_);
-  }
-
- private:
-  FormulaTerrain::Formula formula_;
-  std::vector<std::string> paths_{"formula"};
-};
 
 // A list run: each line read once, in order, whatever the workers; bad
 // rows and stations without a coverage come back in their place with
