@@ -104,6 +104,24 @@ constexpr OptionSpec SITE_OPTIONS[] = {
              "as sea level, 0 m",
      .kind = ValueKind::CHOICE, .choices = "skip zero",
      .allowed = "skip (points without data are left out) or zero (counted as sea level)"},
+    {.name = "--water", .value_name = "RULE",
+     .help = "Ground below sea level: terrain (default) counts it as the file gives it, a sea "
+             "floor's depth too; zero counts it as sea level, 0 m; skip leaves it out of its "
+             "radial",
+     .kind = ValueKind::CHOICE, .choices = "terrain zero skip",
+     .allowed = "terrain (as the file gives it), zero (sea level) or skip (left out)"},
+    {.name = "--exclude", .value_name = "FILE",
+     .help = "Polygon file (GeoJSON, KML, GeoPackage, shapefile...) of ground left out of the "
+             "averages: another country, the sea",
+     .kind = ValueKind::FILE},
+    {.name = "--azimuths", .value_name = "LIST",
+     .help = "Radials along these azimuths instead, degrees from true north, comma-separated, "
+             "in any order (towards another station)",
+     .kind = ValueKind::DOUBLE_LIST, .bounds = {0.0, 360.0, false, "degrees"}},
+    {.name = "--window", .value_name = "FROM:TO",
+     .help = "The averaging window along each radial, km (default 3:16); the default points "
+             "are one every 0.1 km, at least 50",
+     .kind = ValueKind::KM_WINDOW, .bounds = {0.0, static_cast<double>(DISTANCE_MOST_KM), false, "km"}},
 };
 constexpr OptionGroup SITE_GROUP{"Site (the HAAT from terrain)", SITE_OPTIONS};
 
@@ -126,7 +144,9 @@ constexpr const OptionGroup* OUTPUT_ONLY[] = {&OUTPUT_GROUP};
 constexpr const OptionGroup* JOBS_AND_OUTPUT[] = {&JOBS_GROUP, &OUTPUT_GROUP};
 constexpr const OptionGroup* SITE_JOBS_AND_OUTPUT[] = {&SITE_GROUP, &JOBS_GROUP, &OUTPUT_GROUP};
 
-constexpr OptionRule ERP_RULES[] = {{OptionRule::NOT_TOGETHER, "--haat", "@site"}};
+constexpr OptionRule ERP_RULES[] = {{OptionRule::NOT_TOGETHER, "--haat", "@site"},
+                                    {OptionRule::NOT_TOGETHER, "--azimuths", "--radials"}};
+constexpr OptionRule SITE_RULES[] = {{OptionRule::NOT_TOGETHER, "--azimuths", "--radials"}};
 
 constexpr OptionSpec CONTOUR_OPTIONS[] = {ERP_REQUIRED, HAAT_REQUIRED, FIELD, CHANNEL, CURVE};
 constexpr OptionSpec FIELD_OPTIONS[] = {
@@ -147,7 +167,8 @@ constexpr OptionSpec CLASS_OPTIONS[] = {
      .kind = ValueKind::CHOICE, .choices = "I IA II PRVI",
      .allowed = "I, IA, II or PRVI (any case)", .required = true},
 };
-constexpr OptionRule CLASS_RULES[] = {{OptionRule::ONE_OF, "--haat", "@site"}};
+constexpr OptionRule CLASS_RULES[] = {{OptionRule::ONE_OF, "--haat", "@site"},
+                                      {OptionRule::NOT_TOGETHER, "--azimuths", "--radials"}};
 
 constexpr OptionSpec TABLE_OPTIONS[] = {TABLE_CLASSES, TABLE_HAATS};
 constexpr OptionSpec PLOT_OPTIONS[] = {
@@ -169,7 +190,8 @@ constexpr OptionSpec COVERAGE_OPTIONS[] = {
     CURVE,
     CHANNEL,
     {.name = "--pattern", .value_name = "FILE",
-     .help = "Horizontal pattern: CSV of azimuth_deg,relative_field", .kind = ValueKind::FILE},
+     .help = "Horizontal pattern: CSV of azimuth_deg,relative_field",
+     .kind = ValueKind::FILE},
     {.name = "--rotation", .value_name = "DEG", .help = "Pattern rotation, degrees clockwise",
      .kind = ValueKind::DOUBLE,
      .bounds = {-ROTATION_MOST_DEG, ROTATION_MOST_DEG, false, "degrees"}},
@@ -196,6 +218,7 @@ constexpr OptionRule COVERAGE_RULES[] = {
     {OptionRule::NOT_TOGETHER, "--field", "--class"},
     {OptionRule::NEEDS, "--rotation", "--pattern"},
     {OptionRule::NEEDS, "--allow-outside-paths", "--stations"},
+    {OptionRule::NOT_TOGETHER, "--azimuths", "--radials"},
 };
 
 constexpr CommandSpec COMMANDS[] = {
@@ -233,7 +256,7 @@ constexpr CommandSpec COMMANDS[] = {
     {.name = "site",
      .summary = "The HAAT of a site from terrain files (47 CFR 73.313(d), 1.959): the antenna's "
                 "height above the average terrain 3 to 16 km out along radials from true north",
-     .groups = SITE_AND_OUTPUT, .site = SiteUse::ALWAYS,
+     .groups = SITE_AND_OUTPUT, .rules = SITE_RULES, .site = SiteUse::ALWAYS,
      .footer = "The same site options on erp and class give the answer at the site's HAAT. "
                "Exit status: 0 answered, 1 a terrain file that cannot be used or no terrain "
                "data, 2 a usage error.",
@@ -349,6 +372,15 @@ std::string allowed_values(const OptionSpec& option) {
       return class_name_list();
     case ValueKind::HAAT_RANGE:
       return "FROM:TO:STEP in m, 30 <= FROM <= TO <= 1600, STEP above 0";
+    case ValueKind::DOUBLE_LIST:
+      return "comma-separated numbers from " + number_text(b.lower) + " to " +
+             number_text(b.upper) + unit + ", at most 3600";
+    case ValueKind::REAL_LIST:
+      return "comma-separated numbers" + unit;
+    case ValueKind::KM_WINDOW:
+      return "FROM:TO in km, 0 <= FROM < TO <= " + number_text(b.upper);
+    case ValueKind::CONTOUR_LEVEL:
+      return "DBU:50 or DBU:10, a field in dBu and its curve, F(50,50) or F(50,10)";
     case ValueKind::FILE:
       return "a file or folder name";
     case ValueKind::FLAG:

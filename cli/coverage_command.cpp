@@ -44,6 +44,7 @@ Result<CoverageStation> station_of(const Arguments& a, const SiteRequest& site) 
   CoverageStation s;
   s.sampling = site.sampling;
   s.radials = a.given("--radials") ? a.whole("--radials") : COVERAGE_RADIALS_DEFAULT;
+  s.azimuths = site.azimuths;
   if (s.radials < COVERAGE_RADIALS_LEAST) {
     // A polygon needs three vertices at least.
     return value_error("--radials", a.text("--radials"), "too few for a polygon",
@@ -79,6 +80,10 @@ Row radial_row(const StationCoverage& c, const CoverageRadial& r, bool with_id) 
   row.push_back({"azimuth_deg", FixedNumber{r.azimuth_deg}});
   row.push_back({"haat_m", FixedNumber{r.haat_m}});
   row.push_back({"haat_used_m", r.haat_used_m});
+  row.push_back({"points_used", int32_t{r.terrain.points_used}});
+  row.push_back({"points_no_data", int32_t{r.terrain.points_no_data}});
+  row.push_back({"points_water", int32_t{r.terrain.points_water}});
+  row.push_back({"points_excluded", int32_t{r.terrain.points_excluded}});
   row.push_back({"erp_kw", r.contour.request.erp_kw});
   row.push_back({"field_dbu", r.contour.request.field_dbu});
   row.push_back({"curve", curve_number(r.contour.request.curve)});
@@ -93,8 +98,10 @@ Row radial_row(const StationCoverage& c, const CoverageRadial& r, bool with_id) 
 
 const std::vector<std::string>& radial_columns(bool with_id) {
   static const std::vector<std::string> without{
-      "azimuth_deg", "haat_m", "haat_used_m", "erp_kw",  "field_dbu", "curve",   "distance_km",
-      "lat",         "lon",    "status",      "message", "estimate"};
+      "azimuth_deg",    "haat_m",       "haat_used_m",     "points_used", "points_no_data",
+      "points_water",   "points_excluded", "erp_kw",       "field_dbu",   "curve",
+      "distance_km",    "lat",          "lon",             "status",      "message",
+      "estimate"};
   static const std::vector<std::string> with = [] {
     std::vector<std::string> c{"id"};
     c.insert(c.end(), without.begin(), without.end());
@@ -126,15 +133,16 @@ std::string radials_text(const StationCoverage& c, bool first) {
   if (!first) out += "\n";
   out += station_line(c);
   char head[160];
-  std::snprintf(head, sizeof head, "%9s %9s %9s %11s %12s %12s %13s  %s\n", "azimuth", "HAAT m",
-                "used m", "ERP kW", "distance km", "latitude", "longitude", "status");
+  std::snprintf(head, sizeof head, "%9s %9s %9s %6s %11s %12s %12s %13s  %s\n", "azimuth",
+                "HAAT m", "used m", "points", "ERP kW", "distance km", "latitude", "longitude",
+                "status");
   out += head;
   for (const CoverageRadial& r : c.radials) {
     const bool vertex = r.has_vertex();
     char row[200];
-    std::snprintf(row, sizeof row, "%9s %9s %9s %11s %12s %12s %13s  ",
+    std::snprintf(row, sizeof row, "%9s %9s %9s %6d %11s %12s %12s %13s  ",
                   fixed(r.azimuth_deg, 3).c_str(), fixed(r.haat_m, 1).c_str(),
-                  shortest_real(r.haat_used_m).c_str(),
+                  shortest_real(r.haat_used_m).c_str(), r.terrain.points_used,
                   shortest_real(r.contour.request.erp_kw).c_str(),
                   vertex ? shortest_real(r.contour.result.distance_km).c_str() : "beyond",
                   vertex ? fixed(r.vertex.lat_deg, 6).c_str() : "-",
@@ -143,6 +151,7 @@ std::string radials_text(const StationCoverage& c, bool first) {
     out += r.status == 0 ? "0" : std::to_string(r.status) + " " + r.message;
     out += "\n";
   }
+  for (const std::string& note : c.notes) out += "Note: " + note + "\n";
   return terminal_text(out);
 }
 
@@ -468,6 +477,15 @@ CommandEnd run_coverage(const Arguments& arguments, CommandContext& context) {
   if (!output.empty() && !is_map(output) && !polygon_format_of(output)) {
     return failure(value_error("--output", output, "unknown file type",
                                std::string(polygon_extensions()) + " or .svg"));
+  }
+  if (!output.empty() && !site->azimuths.empty()) {
+    std::set<double> directions;
+    for (const double a : site->azimuths) directions.insert(a == 360.0 ? 0.0 : a);
+    if (directions.size() < 3) {
+      return failure(value_error("--azimuths", arguments.text("--azimuths"),
+                                 "fewer than 3 directions make no polygon",
+                                 "3 azimuths or more with --output"));
+    }
   }
   Result<std::shared_ptr<const TerrainFiles>> files =
       scanned_terrain(site->terrain_paths, context);

@@ -141,8 +141,9 @@ std::string coverage_svg(const StationCoverage& coverage, const Result<ReliefIma
   // The contour, radial order.
   svg += "<polygon id=\"contour\" fill=\"#1f5fbf\" fill-opacity=\"0.18\" stroke=\"#0b3d91\" "
          "stroke-width=\"2\" stroke-linejoin=\"round\" points=\"";
-  for (size_t i = 0; i < coverage.radials.size(); ++i) {
-    const CoverageRadial& r = coverage.radials[i];
+  const std::vector<size_t> ring = coverage.ring_order();
+  for (size_t i = 0; i < ring.size(); ++i) {
+    const CoverageRadial& r = coverage.radials[ring[i]];
     if (i != 0) svg += ' ';
     svg += px(map_position_of_radial(
         r.azimuth_deg, static_cast<double>(r.contour.result.distance_km) * 1000.0));

@@ -119,4 +119,8 @@ Result<ReliefImage> shaded_relief(const std::vector<float>& elevations, int pixe
   return geo_module().shaded_relief(elevations, pixels, pixel_m);
 }
 
+Result<std::shared_ptr<const ExcludedArea>> read_excluded_area(const std::string& path) {
+  return geo_module().excluded_area(path);
+}
+
 }  // namespace zamborix

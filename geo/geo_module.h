@@ -5,7 +5,7 @@
 // loads it, and starts as fast and as small as a build without terrain.
 //
 // The rest of the program calls geo/'s own functions (scan_terrain_files,
-// geodesic_direct, create_polygon_file_writer, ...), which forward here;
+// geodesic_direct, create_polygon_file_writer, read_excluded_area, ...), which forward here;
 // load_geo_module() must have succeeded first. The module is found by its
 // path from the running program's own folder: lib/zamborix/ beside the
 // program's bin/ (the build folder has the same layout, its tests one
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "geo/excluded_area.h"
 #include "geo/geodesic.h"
 #include "geo/polygon_files.h"
 #include "geo/relief.h"
@@ -39,11 +40,13 @@ class GeoModule {
       const std::vector<AttributeField>& fields) const = 0;
   virtual Result<ReliefImage> shaded_relief(const std::vector<float>& elevations, int pixels,
                                             double pixel_m) const = 0;
+  virtual Result<std::shared_ptr<const ExcludedArea>> excluded_area(
+      const std::string& path) const = 0;
 };
 
 // The module's one exported symbol: its GeoModule, or null when it was
 // built for another interface version than `interface_version`.
-inline constexpr int GEO_MODULE_INTERFACE = 1;
+inline constexpr int GEO_MODULE_INTERFACE = 2;
 inline constexpr const char* GEO_MODULE_ENTRY = "zamborix_geo_module";
 inline constexpr const char* GEO_MODULE_FILE = "zamborix-geo.so";
 extern "C" const GeoModule* zamborix_geo_module(int interface_version);

@@ -2,6 +2,7 @@
 // functions with GDAL and PROJ.
 #include "geo/gdal_relief.h"
 #include "geo/geo_module.h"
+#include "geo/ogr_excluded_area.h"
 #include "geo/ogr_polygon_files.h"
 #include "geo/proj_geodesic.h"
 #include "geo/terrain_scan.h"
@@ -34,6 +35,10 @@ class GdalProjModule final : public GeoModule {
   Result<ReliefImage> shaded_relief(const std::vector<float>& elevations, int pixels,
                                     double pixel_m) const override {
     return gdal_shaded_relief(elevations, pixels, pixel_m);
+  }
+  Result<std::shared_ptr<const ExcludedArea>> excluded_area(
+      const std::string& path) const override {
+    return read_ogr_excluded_area(path);
   }
 };
 

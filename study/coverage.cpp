@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +18,10 @@ float class_service_field(const StationClass& station_class) {
   return CONTOUR_FIELD;
 }
 
+std::vector<double> station_azimuths(const CoverageStation& station) {
+  return station.azimuths.empty() ? evenly_spaced_azimuths(station.radials) : station.azimuths;
+}
+
 bool StationCoverage::estimate() const {
   return std::any_of(radials.begin(), radials.end(),
                      [](const CoverageRadial& r) { return r.contour.result.estimate; });
@@ -25,11 +30,25 @@ bool StationCoverage::estimate() const {
 namespace {
 
 std::string azimuth_text(double azimuth_deg) {
-  // Radial azimuths are 360*i/N: short in double's shortest text.
+  // Radial azimuths are 360*i/N or typed: short in double's shortest text.
   char text[32];
   const auto [end, error] =
       std::to_chars(text, text + sizeof text, azimuth_deg, std::chars_format::fixed);
   return error == std::errc() ? std::string(text, end) : "?";
+}
+
+// Why a radial has no point to average: "131 points: 20 without data, 111
+// below sea level left out".
+std::string left_out_text(const RadialTerrain& r, const RadialSampling& sampling) {
+  std::string why = std::to_string(r.points) + " points";
+  std::string parts;
+  const auto part = [&](int count, const std::string& what) {
+    if (count > 0) parts += (parts.empty() ? ": " : ", ") + std::to_string(count) + " " + what;
+  };
+  part(r.points_no_data, "without terrain data");
+  if (sampling.water == WaterRule::SKIP) part(r.points_water, "below sea level (water) left out");
+  part(r.points_excluded, "inside the excluded area");
+  return why + parts;
 }
 
 }  // namespace
@@ -40,6 +59,7 @@ std::optional<CoverageRadial> coverage_radial(const CoverageStation& station,
   const double azimuth_deg = ground.azimuth_deg;
   CoverageRadial radial;
   radial.azimuth_deg = azimuth_deg;
+  radial.terrain = ground;
   radial.haat_m = *ground.haat_m;
   // Clamped in double, then rounded once to the float the curves read.
   const double used = std::clamp(radial.haat_m, static_cast<double>(CURVES_HAAT_LOWEST_M),
@@ -89,23 +109,26 @@ Result<StationCoverage> compute_coverage(Terrain& terrain, const CoverageStation
   const bool agl = station.height.reference == AntennaHeight::Reference::AGL;
   coverage.rcamsl_m = agl ? coverage.ground_m + station.height.metres : station.height.metres;
   coverage.rcagl_m = coverage.rcamsl_m - coverage.ground_m;
-  if (coverage.rcagl_m < 0.0) {
-    return Error::usage("rcamsl " + shortest_double(station.height.metres) +
-                        " m lies below the ground at the site (" +
-                        shortest_double(coverage.ground_m) +
-                        " m): an antenna under the ground; allowed: a centre of radiation at or "
-                        "above the ground");
+  if (!agl) {
+    // A list's row names its column, a single station its option.
+    if (std::optional<Error> e = rcamsl_against_ground(
+            station.id.empty() ? "--rcamsl" : "rcamsl_m", coverage.rcamsl_m, coverage.ground_m,
+            station.site)) {
+      return *e;
+    }
   }
   // Every radial's terrain in one go: its points are read along the rows.
-  Result<std::vector<RadialTerrain>> grounds =
-      site_radials(terrain, station.site, station.radials, coverage.rcamsl_m, station.sampling);
+  Result<std::vector<RadialTerrain>> grounds = site_radials(
+      terrain, station.site, station_azimuths(station), coverage.rcamsl_m, station.sampling);
   if (!grounds) return grounds.error();
   coverage.radials.reserve(grounds->size());
   for (const RadialTerrain& g : *grounds) {
     std::optional<CoverageRadial> radial = coverage_radial(station, g);
     if (!radial) {
-      return missing("no terrain along the radial at " + azimuth_text(g.azimuth_deg) +
-                     " degrees (3 to 16 km)");
+      return missing("no point left to average on the radial at " + azimuth_text(g.azimuth_deg) +
+                     " degrees (" + shortest_double(station.sampling.first_km) + " to " +
+                     shortest_double(station.sampling.last_km) + " km; " +
+                     left_out_text(g, station.sampling) + ")");
     }
     const std::string fatal = fatal_report(Answer{radial->contour});
     if (!fatal.empty()) {
@@ -114,7 +137,21 @@ Result<StationCoverage> compute_coverage(Terrain& terrain, const CoverageStation
     coverage.radials.push_back(std::move(*radial));
   }
   coverage.warnings = terrain.warnings();
+  coverage.notes = radial_notes(*grounds, station.sampling);
   return coverage;
+}
+
+std::vector<size_t> StationCoverage::ring_order() const {
+  std::vector<size_t> order(radials.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const auto clockwise = [](double a) {
+    const double m = std::fmod(a, 360.0);
+    return m < 0.0 ? m + 360.0 : m;
+  };
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return clockwise(radials[a].azimuth_deg) < clockwise(radials[b].azimuth_deg);
+  });
+  return order;
 }
 
 bool StationCoverage::whole() const {
@@ -163,8 +200,9 @@ PolygonFeature coverage_polygon(const StationCoverage& c) {
   float nearest = 0.0f;
   float farthest = 0.0f;
   PolygonFeature f;
-  for (size_t i = 0; i < c.radials.size(); ++i) {
-    const CoverageRadial& r = c.radials[i];
+  const std::vector<size_t> ring = c.ring_order();
+  for (size_t i = 0; i < ring.size(); ++i) {
+    const CoverageRadial& r = c.radials[ring[i]];
     const float d = r.contour.result.distance_km;
     nearest = i == 0 ? d : std::min(nearest, d);
     farthest = i == 0 ? d : std::max(farthest, d);

@@ -1,8 +1,9 @@
 // Coverage: a station's contour on terrain, one distance per radial.
 //
-// Radial i of N has azimuth 360*i/N from true north. Its HAAT is the
-// radial's HAAT by the site method (study/site_haat.h: 3 to 16 km, the same
-// points and sampling); the HAAT the curves use is that HAAT clamped to
+// Radial i of N has azimuth 360*i/N from true north, or the radials lie
+// along chosen azimuths, in the order given. Its HAAT is the radial's HAAT
+// by the site method (study/site_haat.h: 3 to 16 km or the window given,
+// the same points, sampling, water rule and excluded area); the HAAT the curves use is that HAAT clamped to
 // their range, 30 to 1600 m, rounded once to float. Its ERP is the
 // station's ERP times the square of the pattern's relative field at
 // (azimuth - rotation). Its distance is the `contour` answer for that ERP,
@@ -41,9 +42,13 @@ struct CoverageStation {
   int16_t channel = 265;
   std::shared_ptr<const AntennaPattern> pattern;  // null: omnidirectional
   double rotation_deg = 0.0;
-  int radials = COVERAGE_RADIALS_DEFAULT;
+  int radials = COVERAGE_RADIALS_DEFAULT;  // evenly spaced from true north,
+  std::vector<double> azimuths;            // unless these are given (degrees)
   RadialSampling sampling;
 };
+
+// The azimuths of the station's radials, in their order.
+std::vector<double> station_azimuths(const CoverageStation& station);
 
 // The service contour's field of a class: 54 dBu for B, 57 for B1, 60 for
 // every other class.
@@ -51,6 +56,7 @@ float class_service_field(const StationClass& station_class);
 
 struct CoverageRadial {
   double azimuth_deg = 0.0;
+  RadialTerrain terrain;     // its points: how many counted, and why the others did not
   double haat_m = 0.0;       // from the terrain
   float haat_used_m = 0.0f;  // clamped to 30-1600 m
   float relative_field = 1.0f;
@@ -68,12 +74,18 @@ struct StationCoverage {
   double rcagl_m = 0.0;
   std::vector<CoverageRadial> radials;
   std::vector<std::string> warnings;  // the terrain's, one line each
+  // Notes on the points the radials left out or counted otherwise
+  // (radial_notes), one sentence each.
+  std::vector<std::string> notes;
   bool estimate() const;  // any radial's answer is an estimate
   // Every radial has a vertex, so the contour is a polygon.
   bool whole() const;
   // Why the contour is no polygon: the radials whose contour runs beyond
   // the curves. "" when it is whole.
   std::string why_not_whole() const;
+  // The radials in the order of the polygon's ring: clockwise from north
+  // (azimuths taken modulo 360), whatever order they were asked in.
+  std::vector<size_t> ring_order() const;
 };
 
 // The radial of a station from its terrain (radial_terrain or
@@ -84,8 +96,10 @@ std::optional<CoverageRadial> coverage_radial(const CoverageStation& station,
 
 // Every radial of the station, its terrain read in one go (along the rows
 // of the files). An Error when the terrain cannot be read, the site has no
-// ground under it, the antenna lies below the ground (a USAGE Error), a
-// radial has no terrain, or a radial's answer is a fatal report; an Error
+// ground under it, the antenna lies below the ground or more than 1000 m
+// above it (a USAGE Error), a radial has no point left to average (no
+// terrain, water left out, excluded ground), or a radial's answer is a
+// fatal report; an Error
 // for missing terrain names the terrain's warnings too. A radial whose
 // contour runs beyond the curves is kept, without a vertex (see
 // StationCoverage::whole). `warnings` are the terrain's (pixels taken as no

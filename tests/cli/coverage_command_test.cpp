@@ -98,10 +98,12 @@ TEST(CoverageCommand, StationListGivesTheSameBytesForAnyJobsAndNamesBadRows) {
       EXPECT_EQ(count, 27 * 8);
       // Class B's service contour is 54 dBu (S3), A's 60 (S1); both omnidirectional.
       EXPECT_NE(one.out.find("{\"id\":\"S3\",\"azimuth_deg\":0,\"haat_m\":300,\"haat_used_m\":300,"
-                             "\"erp_kw\":3,\"field_dbu\":54,"),
+                             "\"points_used\":131,\"points_no_data\":0,\"points_water\":0,"
+                             "\"points_excluded\":0,\"erp_kw\":3,\"field_dbu\":54,"),
                 std::string::npos);
       EXPECT_NE(one.out.find("{\"id\":\"S1\",\"azimuth_deg\":0,\"haat_m\":300,\"haat_used_m\":300,"
-                             "\"erp_kw\":3,\"field_dbu\":60,"),
+                             "\"points_used\":131,\"points_no_data\":0,\"points_water\":0,"
+                             "\"points_excluded\":0,\"erp_kw\":3,\"field_dbu\":60,"),
                 std::string::npos);
     }
   }

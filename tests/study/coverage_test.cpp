@@ -84,18 +84,21 @@ void expect_vertex_on_radial(const StationCoverage& c, const CoverageRadial& r) 
 TEST(Coverage, FlatGroundGivesTheContourAnswerOnEveryRadial) {
   struct Case {
     const char* name;
-    double rcamsl_m;   // ground at 100 m
+    double rcamsl_m;   // ground at 100 m around the site
+    double site_m;     // the ground at the site itself (a mast at most 1000 m tall)
     float haat_used;   // the curves' HAAT
     int32_t status;
   };
   const Case cases[] = {
-      {"inside the curves", 400.0, 300.0f, 0},
-      {"below 30 m", 110.0, 30.0f, 7},
-      {"above 1600 m", 1900.0, 1600.0f, 8},
+      {"inside the curves", 400.0, 100.0, 300.0f, 0},
+      {"below 30 m", 110.0, 100.0, 30.0f, 7},
+      {"above 1600 m", 1900.0, 1000.0, 1600.0f, 8},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    FormulaTerrain flat([](double, double) { return 100.0; });
+    FormulaTerrain flat([&](double lat, double lon) {
+      return lat == SITE.lat_deg && lon == SITE.lon_deg ? k.site_m : 100.0;
+    });
     const Result<StationCoverage> computed = compute_coverage(flat, station_at(k.rcamsl_m, 3.0f, 36));
     ASSERT_TRUE(computed) << computed.error().message;
     const StationCoverage& c = *computed;
@@ -203,7 +206,10 @@ TEST(Coverage, BadPatternFilesNameTheirLine) {
 // no polygon; an antenna under the ground and a terrain that cannot be read
 // are no coverage at all, each for its true reason.
 TEST(Coverage, NoPolygonBeyondTheCurvesAndNoCoverageForAFalseStation) {
-  FormulaTerrain flat([](double, double) { return 100.0; });
+  // A peak 800 m above the plain under the site.
+  FormulaTerrain flat([](double lat, double lon) {
+    return lat == SITE.lat_deg && lon == SITE.lon_deg ? 900.0 : 100.0;
+  });
   CoverageStation far = station_at(1700.0, 10000.0f, 8);
   far.field_dbu = 10.0f;
   const Result<StationCoverage> beyond = compute_coverage(flat, far);
@@ -228,7 +234,9 @@ TEST(Coverage, NoPolygonBeyondTheCurvesAndNoCoverageForAFalseStation) {
   });
   const Result<StationCoverage> no_north = compute_coverage(dry, station_at(400.0, 3.0f, 8));
   ASSERT_FALSE(no_north);
-  EXPECT_EQ(no_north.error().message, "no terrain along the radial at 0 degrees (3 to 16 km)");
+  EXPECT_EQ(no_north.error().message,
+            "no point left to average on the radial at 0 degrees (3 to 16 km; 131 points: 131 "
+            "without terrain data)");
 
   class Unreadable final : public Terrain {
    public:
