@@ -183,15 +183,28 @@ constexpr OptionSpec COVERAGE_OPTIONS[] = {
     {.name = "--erp", .value_name = "KW", .help = "ERP towards the main lobe, kW (above 0 up to "
                                                   "10000)",
      .kind = ValueKind::REAL, .bounds = POSITIVE_ERP},
-    FIELD,
+    {.name = "--field", .value_name = "DBU[,DBU...]",
+     .help = "Contour fields, dBu (default 60): several give one contour each from one read of "
+             "the terrain",
+     .kind = ValueKind::REAL_LIST, .allowed = "numbers of dBu, comma-separated"},
+    {.name = "--contour", .value_name = "DBU:50|10",
+     .help = "A contour and its curve (60:50 is 60 dBu F(50,50), 40:10 is 40 dBu F(50,10)); "
+             "repeat for several",
+     .kind = ValueKind::CONTOUR_LEVEL, .repeatable = true},
     {.name = "--class", .value_name = "CLASS",
      .help = "The class's service contour: 54 dBu for B, 57 for B1, 60 for the others",
      .kind = ValueKind::CLASS},
     CURVE,
     CHANNEL,
     {.name = "--pattern", .value_name = "FILE",
-     .help = "Horizontal pattern: CSV of azimuth_deg,relative_field",
+     .help = "Horizontal pattern: rows of azimuth and relative field (or dB), comma-, tab- or "
+             "blank-separated, or the 36 values of a 10-degree tabulation",
      .kind = ValueKind::FILE},
+    {.name = "--pattern-unit", .value_name = "UNIT",
+     .help = "The pattern's values: field (relative field, the default unless its header says "
+             "dB) or db (relative to the maximum, 0 dB)",
+     .kind = ValueKind::CHOICE, .choices = "field db",
+     .allowed = "field (relative field, 0 to 1) or db (0 dB the maximum)"},
     {.name = "--rotation", .value_name = "DEG", .help = "Pattern rotation, degrees clockwise",
      .kind = ValueKind::DOUBLE,
      .bounds = {-ROTATION_MOST_DEG, ROTATION_MOST_DEG, false, "degrees"}},
@@ -219,6 +232,8 @@ constexpr OptionRule COVERAGE_RULES[] = {
     {OptionRule::NEEDS, "--rotation", "--pattern"},
     {OptionRule::NEEDS, "--allow-outside-paths", "--stations"},
     {OptionRule::NOT_TOGETHER, "--azimuths", "--radials"},
+    {OptionRule::NOT_TOGETHER, "--contour", "--field"},
+    {OptionRule::NOT_TOGETHER, "--contour", "--curve"},
 };
 
 constexpr CommandSpec COMMANDS[] = {

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/commands.h"
 #include "tests/cli/program_runner.h"
 #include "tests/geo/test_rasters.h"
@@ -57,6 +59,52 @@ CommandOutcome coverage(std::vector<std::string> words) {
   return run_command(words, [] { return std::string(); });
 }
 
+// Several contours from one read of the terrain: each level's rows are
+// those of a run of that level alone, to the byte, and a polygon file
+// holds one feature a level, each with its field, curve and status.
+TEST(CoverageCommand, SeveralContoursInOneRunAreTheSingleRunsContours) {
+  const std::vector<std::string> site{"--lat", "40.5", "--lon", "-100", "--rcagl", "300",
+                                      "--terrain", "x", "--erp", "3", "--radials", "12",
+                                      "--format", "csv"};
+  const auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> w = site;
+    w.insert(w.end(), more.begin(), more.end());
+    return coverage(w);
+  };
+  const auto rows = [](const std::string& csv) { return csv.substr(csv.find('\n') + 1); };
+  const CommandOutcome sixty = with({"--field", "60"});
+  const CommandOutcome fifty_four = with({"--field", "54"});
+  const CommandOutcome forty = with({"--field", "40", "--curve", "10"});
+  ASSERT_EQ(forty.status, EXIT_ANSWERED) << forty.err;
+  const CommandOutcome three = with({"--contour", "60:50", "--contour", "54:50", "--contour",
+                                     "40:10"});
+  ASSERT_EQ(three.status, EXIT_ANSWERED) << three.err;
+  EXPECT_EQ(three.out, sixty.out + rows(fifty_four.out) + rows(forty.out));
+  const CommandOutcome fields = with({"--field", "60,54"});
+  EXPECT_EQ(fields.out, sixty.out + rows(fifty_four.out));
+
+  TempDir dir;
+  const std::string file = dir.file("three.geojson");
+  const CommandOutcome written = with({"--contour", "60:50", "--contour", "54:50", "--contour",
+                                       "40:10", "--output", file});
+  ASSERT_EQ(written.status, EXIT_ANSWERED) << written.err;
+  EXPECT_EQ(written.out, "file,stations,contours,failed_rows,radials\n" + file + ",1,3,0,12\n");
+  std::ifstream in(file);
+  const nlohmann::json j = nlohmann::json::parse(in);
+  ASSERT_EQ(j["features"].size(), 3u);
+  const struct {
+    double field;
+    int curve;
+  } levels[] = {{60, 50}, {54, 50}, {40, 10}};
+  for (size_t i = 0; i < 3; ++i) {
+    const nlohmann::json& p = j["features"][i]["properties"];
+    EXPECT_EQ(p["field_dbu"], levels[i].field);
+    EXPECT_EQ(p["curve"], levels[i].curve);
+    EXPECT_EQ(p["status"], 0);
+    EXPECT_EQ(p["haat_m"], 300.0);
+  }
+}
+
 TEST(CoverageCommand, StationListGivesTheSameBytesForAnyJobsAndNamesBadRows) {
   TempDir dir;
   dir.file("p.csv", "0,1\n180,0.5\n");
@@ -84,7 +132,8 @@ TEST(CoverageCommand, StationListGivesTheSameBytesForAnyJobsAndNamesBadRows) {
     EXPECT_EQ(one.err,
               "zamborix: line 6 (S4): rcamsl_m \"abc\" is not a number\n"
               "zamborix: line 11 (S9): no erp_kw\n"
-              "zamborix: line 19 (S17): no terrain under the site\n");
+              "zamborix: line 19 (S17): no terrain under the site\n"
+              "zamborix: 3 of 30 lines failed; first: line 6\n");
     if (std::string(format) == "json") {
       // 27 stations of 8 radials, in row order, each line the station's id.
       std::istringstream lines(one.out);
@@ -139,7 +188,7 @@ TEST(CoverageCommand, MapHasReliefContourSiteNorthArrowScaleAndTitle) {
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
   // A PNG (its signature in base64) under the contour.
   const size_t relief = svg.find("<image id=\"relief\"");
-  const size_t contour = svg.find("<polygon id=\"contour\"");
+  const size_t contour = svg.find("<polygon id=\"contour-1\"");
   ASSERT_NE(relief, std::string::npos);
   ASSERT_NE(contour, std::string::npos);
   EXPECT_LT(relief, contour);
@@ -391,7 +440,8 @@ TEST(CoverageProgram, StreamsAListAndStopsOnAFailedWrite) {
   const ProgramRun eight = run_program(with_jobs("8"));
   EXPECT_EQ(one.status, 1);
   EXPECT_EQ(one.out, eight.out);
-  EXPECT_EQ(one.err, "zamborix: line 14 (OUT): no terrain under the site\n");
+  EXPECT_EQ(one.err, "zamborix: line 14 (OUT): no terrain under the site\n"
+                     "zamborix: 1 of 13 lines failed; first: line 14\n");
   EXPECT_EQ(eight.err, one.err);
   const CommandOutcome in_process = run_command(with_jobs("3"), [] { return std::string(); });
   EXPECT_EQ(one.out, in_process.out);
