@@ -277,7 +277,7 @@ std::string coverage_svg(const StationContours& contours, const Result<ReliefIma
 
   // The legend, bottom left inside the map: a line a contour.
   const double row_h = 20.0;
-  // About 7 px a character of 12 px DejaVu Sans, and the swatch before.
+  // About 6.5 px a character of 12 px DejaVu Sans, and the swatch before.
   size_t longest = 0;
   std::vector<std::string> entries;
   for (const StationCoverage& c : contours) {
@@ -286,7 +286,7 @@ std::string coverage_svg(const StationContours& contours, const Result<ReliefIma
                       " km");
     longest = std::max(longest, entries.back().size());
   }
-  const double legend_w = 52.0 + 7.0 * static_cast<double>(longest);
+  const double legend_w = 52.0 + 6.5 * static_cast<double>(longest);
   const double legend_h = 12.0 + row_h * static_cast<double>(contours.size());
   const double legend_x = MAP_LEFT + 10.0;
   const double legend_y = MAP_TOP + MAP_SIDE - 10.0 - legend_h;

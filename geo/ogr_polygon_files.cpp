@@ -256,7 +256,7 @@ class OgrPolygonWriter final : public PolygonFileWriter {
       OGRFeature pin(definition);
       const std::string name = feature.name.substr(0, feature.name.rfind(": "));
       pin.SetField("Name", (name + " (site)").c_str());
-      pin.SetField("Description", feature.description.c_str());
+      pin.SetField("Description", feature.pin_description.c_str());
       pin.SetStyleString("SYMBOL(c:#c0392bff,s:1.2)");
       OGRPoint point(feature.pin->lon_deg, feature.pin->lat_deg);
       pin.SetGeometry(&point);

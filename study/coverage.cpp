@@ -263,7 +263,11 @@ std::string contour_description(const StationCoverage& c) {
        shortest_real(c.level.field_dbu) + " dBu " + curve_label(c.level.curve) + " contour" +
        (is_class_service(s, c.level) ? " (class service)" : "") + ", channel " +
        std::to_string(s.channel);
-  if (const int32_t status = c.status(); status != 0) d += ", status " + std::to_string(status);
+  for (const CoverageRadial& r : c.radials) {
+    if (r.status == 0) continue;
+    d += ", status " + std::to_string(r.status) + " on some radials (" + r.message + ")";
+    break;
+  }
   if (c.estimate()) d += "; an estimate (reconstructed curves)";
   return d;
 }
@@ -308,7 +312,14 @@ PolygonFeature coverage_polygon(const StationCoverage& c) {
   f.description = contour_description(c);
   f.line_colour = contour_colour(c.level_index);
   // The site's pin once a station, with its first contour.
-  if (c.level_index == 0) f.pin = s.site;
+  if (c.level_index == 0) {
+    f.pin = s.site;
+    f.pin_description = "Site " + site_text(s.site) + ", ground " + metres_text(c.ground_m) +
+                        " m, RCAMSL " + metres_text(c.rcamsl_m) + " m, RCAGL " +
+                        metres_text(c.rcagl_m) + " m" +
+                        (s.class_name.empty() ? "" : ", class " + s.class_name) + ", ERP " +
+                        shortest_real(s.erp_kw) + " kW";
+  }
   return f;
 }
 

@@ -114,7 +114,9 @@ Result<AntennaPattern> AntennaPattern::parse(std::string_view text, const std::s
     if (db) {
       if (*x > 0.0f) return failure(line, "value " + cell + " dB is above 0 dB, the maximum");
       // The relative field of a dB value, in float as the ERP it goes into.
-      return std::pow(10.0f, *x / 20.0f);
+      const float field = std::pow(10.0f, *x / 20.0f);
+      if (!(field > 0.0f)) return failure(line, "value " + cell + " dB is no field at all");
+      return field;
     }
     if (!(*x > 0.0f)) {
       return failure(line, "relative field " + cell +

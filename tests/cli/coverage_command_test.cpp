@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -207,6 +208,51 @@ TEST(CoverageCommand, MapHasReliefContourSiteNorthArrowScaleAndTitle) {
   EXPECT_NE(svg.find("RCAGL 300.0 m"), std::string::npos);
   // Every element closed: as many tags open as close.
   EXPECT_EQ(std::count(svg.begin(), svg.end(), '<'), std::count(svg.begin(), svg.end(), '>'));
+  // Ticks every 0.2 degree (the map spans about 0.8 degree of latitude
+  // and 1.1 of longitude), and the contour's range to 0.1 km.
+  EXPECT_NE(svg.find("<g id=\"ticks\""), std::string::npos);
+  EXPECT_NE(svg.find(">40.6\u00b0 N</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">100.0\u00b0 W</text>"), std::string::npos);
+  EXPECT_NE(svg.find("contour at 39.8 to 39.8 km</text>"), std::string::npos);
+
+  // Two contours: both drawn, the wider under, each in the legend.
+  const CommandOutcome two = coverage({"--lat", "40.5", "--lon", "-100", "--rcagl", "300",
+                                       "--terrain", "x", "--erp", "3", "--radials", "90",
+                                       "--field", "60,54", "--output", map});
+  ASSERT_EQ(two.status, EXIT_ANSWERED) << two.err;
+  std::ifstream again(map);
+  const std::string both((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+  EXPECT_LT(both.find("<polygon id=\"contour-2\""), both.find("<polygon id=\"contour-1\""));
+  const size_t legend = both.find("<g id=\"legend\">");
+  ASSERT_NE(legend, std::string::npos);
+  EXPECT_NE(both.find(">60 dBu F(50,50): ", legend), std::string::npos);
+  EXPECT_NE(both.find(">54 dBu F(50,50): ", legend), std::string::npos);
+  EXPECT_NE(both.find("Coverage: 2 contours, ERP 3 kW</text>"), std::string::npos);
+}
+
+// With a class, an ERP above its maximum is said in every radial's
+// message, as haat says it; the answer stands (status 0).
+TEST(CoverageCommand, AnErpAboveTheClassMaximumIsSaid) {
+  const CommandOutcome o = coverage({"--lat", "40.5", "--lon", "-100", "--rcagl", "300",
+                                     "--terrain", "x", "--erp", "50", "--class", "A",
+                                     "--radials", "4", "--format", "json"});
+  ASSERT_EQ(o.status, EXIT_ANSWERED) << o.err;
+  EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 4);
+  const std::string said = "\"status\":0,\"message\":\"THE ERP EXCEEDS THE MAXIMUM OF CLASS A (6 KW).\"";
+  size_t notes = 0;
+  for (size_t at = o.out.find(said); at != std::string::npos; at = o.out.find(said, at + 1)) {
+    ++notes;
+  }
+  EXPECT_EQ(notes, 4u);
+  const CommandOutcome text = coverage({"--lat", "40.5", "--lon", "-100", "--rcagl", "300",
+                                        "--terrain", "x", "--erp", "50", "--class", "A",
+                                        "--radials", "4"});
+  EXPECT_NE(text.out.find("\nNote: THE ERP EXCEEDS THE MAXIMUM OF CLASS A (6 KW).\n"),
+            std::string::npos) << text.out;
+  const CommandOutcome within = coverage({"--lat", "40.5", "--lon", "-100", "--rcagl", "300",
+                                          "--terrain", "x", "--erp", "6", "--class", "A",
+                                          "--radials", "4", "--format", "json"});
+  EXPECT_EQ(within.out.find("EXCEEDS"), std::string::npos);
 }
 
 // A map replaces the file that was there only once it is whole, and the

@@ -142,6 +142,7 @@ TEST(PolygonFiles, KmlPlacemarksHaveNamesDescriptionsStylesAndTypedNumbers) {
   first.description = "Class A, ERP 3 kW";
   first.line_colour = "#0b3d91";
   first.pin = SITE;
+  first.pin_description = "Site 45.5, 7.25";
   PolygonFeature second = star();
   second.name = "KAAA 40";
   second.line_colour = "#d55e00";
@@ -169,7 +170,7 @@ TEST(PolygonFiles, KmlPlacemarksHaveNamesDescriptionsStylesAndTypedNumbers) {
     const char* style;  // as OGR reads the KML style back
   } expected[] = {
       {"KAAA", "Class A, ERP 3 kW", wkbPolygon, "PEN(c:#0B3D91FF,w:2.000000px);BRUSH(fc:#0B3D9140)"},
-      {"KAAA (site)", "Class A, ERP 3 kW", wkbPoint, ""},
+      {"KAAA (site)", "Site 45.5, 7.25", wkbPoint, ""},
       {"KAAA 40", "", wkbPolygon, "PEN(c:#D55E00FF,w:2.000000px);BRUSH(fc:#D55E0040)"},
   };
   for (const auto& e : expected) {

@@ -96,6 +96,8 @@ TEST(Pattern, EachFormsMistakeNamesItsLine) {
       {"a 360 row unlike the 0 row", "0 1\n90 0.5\n360 0.9\n", PatternUnit::FROM_FILE,
        "line 3: the row at 360 degrees gives 0.9, but the row at 0 (line 1) gives 1"},
       {"dB above 0", "0,0\n90,3\n", PatternUnit::DB, "line 2: value 3 dB is above 0 dB"},
+      {"dB below any field", "0,0\n90,-1000\n", PatternUnit::DB,
+       "line 2: value -1000 dB is no field at all"},
       {"dB read as a field", "0,0\n90,-3\n", PatternUnit::FROM_FILE,
        "line 1: relative field 0 is outside (0, 1] (a value in dB? give --pattern-unit db"},
       {"a header against the caller's unit", "azimuth,dB\n0,0\n", PatternUnit::FIELD,
