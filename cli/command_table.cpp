@@ -94,8 +94,8 @@ constexpr OptionSpec SITE_OPTIONS[] = {
      .kind = ValueKind::WHOLE, .bounds = {1.0, static_cast<double>(RADIALS_MOST), false, ""},
      .allowed = "a whole number from 1 to 3600"},
     {.name = "--points", .value_name = "N",
-     .help = "Points along each radial from 3 to 16 km, both ends included (default 131, one "
-             "every 0.1 km; at least 50)",
+     .help = "Points along each radial's window (3 to 16 km unless --window), both ends "
+             "included (default one every 0.1 km, 131; at least 50)",
      .kind = ValueKind::WHOLE,
      .bounds = {static_cast<double>(POINTS_LEAST), static_cast<double>(POINTS_MOST), false, ""},
      .allowed = "a whole number from 50 to 10000"},
@@ -188,8 +188,7 @@ constexpr OptionSpec COVERAGE_OPTIONS[] = {
              "the terrain",
      .kind = ValueKind::REAL_LIST, .allowed = "numbers of dBu, comma-separated"},
     {.name = "--contour", .value_name = "DBU:50|10",
-     .help = "A contour and its curve (60:50 is 60 dBu F(50,50), 40:10 is 40 dBu F(50,10)); "
-             "repeat for several",
+     .help = "A contour and its curve (60:50 is 60 dBu F(50,50), 40:10 is 40 dBu F(50,10))",
      .kind = ValueKind::CONTOUR_LEVEL, .repeatable = true},
     {.name = "--class", .value_name = "CLASS",
      .help = "The class's service contour: 54 dBu for B, 57 for B1, 60 for the others",

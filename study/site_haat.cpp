@@ -70,16 +70,22 @@ RadialTerrain summed(double azimuth_deg, double rcamsl_m, const RadialSampling& 
   return radial;
 }
 
+// The azimuths of the affected radials, "0, 45"; past the 12th, how many
+// more ("and 340 more"), so a note on 360 radials stays one readable line.
 std::string azimuth_list(const std::vector<RadialTerrain>& radials,
                          bool (*affected)(const RadialTerrain&)) {
+  constexpr size_t NAMED_MOST = 12;
   std::string list;
+  size_t count = 0;
   for (const RadialTerrain& radial : radials) {
     if (!affected(radial)) continue;
+    if (++count > NAMED_MOST) continue;
     if (!list.empty()) list += ", ";
     char text[32];
     const auto [end, error] = std::to_chars(text, text + sizeof text, radial.azimuth_deg);
     list += error == std::errc() ? std::string(text, end) : "?";
   }
+  if (count > NAMED_MOST) list += " and " + std::to_string(count - NAMED_MOST) + " more";
   return list;
 }
 
