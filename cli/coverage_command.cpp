@@ -8,6 +8,7 @@
 
 #include "cli/batch.h"
 #include "cli/coverage_svg.h"
+#include "cli/map_svg.h"
 #include "cli/output_files.h"
 #include "cli/site_options.h"
 #include "cli/user_text.h"
@@ -295,10 +296,10 @@ CommandEnd run_station(const CoverageStation& station, const TerrainFiles& files
   if (map) {
     const double half = coverage_map_half_extent_m(whole);
     Result<std::vector<float>> elevations =
-        relief_elevations(*terrain, station.site, half, COVERAGE_MAP_RELIEF_PIXELS);
+        relief_elevations(*terrain, station.site, half, MAP_RELIEF_PIXELS);
     if (!elevations) return failure(elevations.error());
     const Result<ReliefImage> relief = shaded_relief(
-        *elevations, COVERAGE_MAP_RELIEF_PIXELS, 2.0 * half / COVERAGE_MAP_RELIEF_PIXELS);
+        *elevations, MAP_RELIEF_PIXELS, 2.0 * half / MAP_RELIEF_PIXELS);
     if (Status written = files_out.commit(coverage_svg(whole, relief, half)); !written) {
       return failure(written.error());
     }

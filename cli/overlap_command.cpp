@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "cli/map_svg.h"
 #include "cli/output_files.h"
 #include "cli/overlap_svg.h"
 #include "cli/site_options.h"
@@ -387,10 +388,10 @@ Status write_map(const ContourStation& proposed, const std::vector<PairStudy>& p
   const double half = overlap_map_half_extent_m(proposed.site, drawn);
   const std::unique_ptr<Terrain> reader = terrain.reader();
   Result<std::vector<float>> elevations =
-      relief_elevations(*reader, proposed.site, half, OVERLAP_MAP_RELIEF_PIXELS);
+      relief_elevations(*reader, proposed.site, half, MAP_RELIEF_PIXELS);
   if (!elevations) return elevations.error();
-  const Result<ReliefImage> relief = shaded_relief(*elevations, OVERLAP_MAP_RELIEF_PIXELS,
-                                                   2.0 * half / OVERLAP_MAP_RELIEF_PIXELS);
+  const Result<ReliefImage> relief = shaded_relief(*elevations, MAP_RELIEF_PIXELS,
+                                                   2.0 * half / MAP_RELIEF_PIXELS);
   return files.commit(overlap_svg(proposed, pairs, drawn, relief, half));
 }
 

@@ -3,20 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cli/coverage_svg.h"
+#include "cli/map_svg.h"
 #include "cli/svg_text.h"
 #include "study/numbers.h"
 
 namespace zamborix {
 
 namespace {
-
-// The picture, px: the map's square and the bands above and below it.
-constexpr double WIDTH = 880.0;
-constexpr double MAP_LEFT = 40.0;
-constexpr double MAP_TOP = 100.0;
-constexpr double MAP_SIDE = 800.0;
-constexpr double HEIGHT = MAP_TOP + MAP_SIDE + 64.0;
 
 // The four contour styles and the overlap's.
 struct Style {
@@ -48,15 +41,6 @@ std::string stroke_attributes(const Style& s) {
   return a;
 }
 
-double scale_km(double half_extent_m) {
-  const double target = half_extent_m / 2000.0;
-  const double power = std::pow(10.0, std::floor(std::log10(target)));
-  for (double step : {5.0, 2.0, 1.0}) {
-    if (step * power <= target) return step * power;
-  }
-  return power;
-}
-
 }  // namespace
 
 double overlap_map_half_extent_m(const GeoPoint& centre, const std::vector<MapContour>& drawn) {
@@ -76,19 +60,13 @@ std::string overlap_svg(const ContourStation& proposed, const std::vector<PairSt
                         double half_extent_m) {
   static const ReliefImage NONE;
   const ReliefImage& relief = shade ? *shade : NONE;
-  const double centre_x = MAP_LEFT + MAP_SIDE / 2.0;
-  const double centre_y = MAP_TOP + MAP_SIDE / 2.0;
-  const double px_per_m = MAP_SIDE / 2.0 / half_extent_m;
-  const auto at = [&](const GeoPoint& point) {
-    const MapPoint p = map_position(proposed.site, point);
-    return std::pair{centre_x + p.x_m * px_per_m, centre_y - p.y_m * px_per_m};
-  };
+  const MapFrame frame{proposed.site, half_extent_m};
+  const auto at = [&](const GeoPoint& point) { return frame.at(map_position(proposed.site, point)); };
   const auto points = [&](const std::vector<GeoPoint>& ring) {
     std::string text;
     for (const GeoPoint& g : ring) {
-      const auto [x, y] = at(g);
       if (!text.empty()) text += ' ';
-      text += fixed(x, 2) + "," + fixed(y, 2);
+      text += frame.px(map_position(proposed.site, g));
     }
     return text;
   };
@@ -118,13 +96,7 @@ std::string overlap_svg(const ContourStation& proposed, const std::vector<PairSt
   }
   if (figures.size() > 130) figures = figures.substr(0, 127) + "...";
 
-  std::string svg;
-  svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + fixed(WIDTH, 0) +
-         "\" height=\"" + fixed(HEIGHT, 0) + "\" viewBox=\"0 0 " + fixed(WIDTH, 0) + " " +
-         fixed(HEIGHT, 0) + "\" font-family=\"DejaVu Sans, Arial, sans-serif\">\n";
-  svg += "<title>" + svg_escaped(title) + "</title>\n";
-  svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+  std::string svg = map_svg_head(title);
   svg += "<text id=\"title\" x=\"" + fixed(MAP_LEFT, 0) + "\" y=\"36\" font-size=\"17\" "
          "font-weight=\"bold\">" + svg_escaped(title) + "</text>\n";
   svg += "<text id=\"verdict\" x=\"" + fixed(MAP_LEFT, 0) + "\" y=\"60\" font-size=\"14\" "
@@ -133,14 +105,7 @@ std::string overlap_svg(const ContourStation& proposed, const std::vector<PairSt
   svg += "<text id=\"figures\" x=\"" + fixed(MAP_LEFT, 0) + "\" y=\"80\" font-size=\"12\">" +
          svg_escaped(figures) + "</text>\n";
   svg += "<g id=\"map\">\n";
-  svg += "<rect x=\"" + fixed(MAP_LEFT, 0) + "\" y=\"" + fixed(MAP_TOP, 0) + "\" width=\"" +
-         fixed(MAP_SIDE, 0) + "\" height=\"" + fixed(MAP_SIDE, 0) + "\" fill=\"#dbe7f0\"/>\n";
-  if (!relief.png.empty()) {
-    svg += "<image id=\"relief\" x=\"" + fixed(MAP_LEFT, 0) + "\" y=\"" + fixed(MAP_TOP, 0) +
-           "\" width=\"" + fixed(MAP_SIDE, 0) + "\" height=\"" + fixed(MAP_SIDE, 0) +
-           "\" preserveAspectRatio=\"none\" href=\"data:image/png;base64," + base64(relief.png) +
-           "\"/>\n";
-  }
+  svg += map_relief(relief);
   // The overlaps under the lines, so every contour stays visible.
   for (const MapContour& m : drawn) {
     if (m.overlap == nullptr) continue;
@@ -165,10 +130,9 @@ std::string overlap_svg(const ContourStation& proposed, const std::vector<PairSt
   };
   for (const PairStudy& p : pairs) svg += site_mark(p.second, OTHER_SITE);
   svg += site_mark(proposed, PROPOSED_SITE);
-  svg += "<rect x=\"" + fixed(MAP_LEFT, 0) + "\" y=\"" + fixed(MAP_TOP, 0) + "\" width=\"" +
-         fixed(MAP_SIDE, 0) + "\" height=\"" + fixed(MAP_SIDE, 0) +
-         "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"1\"/>\n";
+  svg += map_border();
   svg += "</g>\n";
+  svg += map_ticks(frame);
 
   // The legend, bottom left inside the map.
   struct Entry {
@@ -205,34 +169,10 @@ std::string overlap_svg(const ContourStation& proposed, const std::vector<PairSt
   }
   svg += "</g>\n";
 
-  // North arrow, top right inside the map.
-  const double arrow_x = MAP_LEFT + MAP_SIDE - 36.0;
-  const double arrow_y = MAP_TOP + 20.0;
-  svg += "<g id=\"north-arrow\"><polygon points=\"" + fixed(arrow_x, 1) + "," +
-         fixed(arrow_y, 1) + " " + fixed(arrow_x + 10.0, 1) + "," + fixed(arrow_y + 34.0, 1) +
-         " " + fixed(arrow_x, 1) + "," + fixed(arrow_y + 26.0, 1) + " " +
-         fixed(arrow_x - 10.0, 1) + "," + fixed(arrow_y + 34.0, 1) +
-         "\" fill=\"#222222\" stroke=\"#ffffff\" stroke-width=\"1\"/>";
-  svg += "<text x=\"" + fixed(arrow_x, 1) + "\" y=\"" + fixed(arrow_y + 52.0, 1) +
-         "\" font-size=\"15\" font-weight=\"bold\" text-anchor=\"middle\" stroke=\"#ffffff\" "
-         "stroke-width=\"3\" paint-order=\"stroke\">N</text></g>\n";
-
-  const double km = scale_km(half_extent_m);
-  const double bar = km * 1000.0 * px_per_m;
-  const double bar_y = MAP_TOP + MAP_SIDE + 30.0;
-  svg += "<g id=\"scale\"><rect x=\"" + fixed(MAP_LEFT, 1) + "\" y=\"" + fixed(bar_y, 1) +
-         "\" width=\"" + fixed(bar, 2) + "\" height=\"6\" fill=\"#222222\"/>";
-  svg += "<text x=\"" + fixed(MAP_LEFT, 1) + "\" y=\"" + fixed(bar_y - 6.0, 1) +
-         "\" font-size=\"12\">0</text>";
-  svg += "<text x=\"" + fixed(MAP_LEFT + bar, 2) + "\" y=\"" + fixed(bar_y - 6.0, 1) +
-         "\" font-size=\"12\" text-anchor=\"middle\">" + (km >= 1.0 ? fixed(km, 0) : fixed(km, 3)) +
-         " km</text>";
-  svg += "<text x=\"" + fixed(MAP_LEFT + bar + 40.0, 2) + "\" y=\"" + fixed(bar_y + 6.0, 1) +
-         "\" font-size=\"11\" fill=\"#555555\">azimuthal equidistant about " +
-         svg_escaped(proposed.id) +
-         "; interfering contours are estimates (reconstructed F(50,10) curves)" +
-         (shade ? std::string() : "; relief not drawn: " + svg_escaped(shade.error().message)) +
-         "</text></g>\n";
+  svg += map_north_arrow();
+  svg += map_scale(frame, "azimuthal equidistant about " + proposed.id +
+                              "; interfering contours are estimates (reconstructed F(50,10) curves)" +
+                              (shade ? std::string() : "; relief not drawn: " + shade.error().message));
   svg += "</svg>\n";
   return svg;
 }

@@ -27,9 +27,6 @@ struct MapContour {
 // centre and a margin.
 double overlap_map_half_extent_m(const GeoPoint& centre, const std::vector<MapContour>& drawn);
 
-// The relief's side in pixels.
-inline constexpr int OVERLAP_MAP_RELIEF_PIXELS = 400;
-
 std::string overlap_svg(const ContourStation& proposed, const std::vector<PairStudy>& pairs,
                         const std::vector<MapContour>& drawn, const Result<ReliefImage>& relief,
                         double half_extent_m);
