@@ -4,7 +4,8 @@
 //   - one station at 360 radials, the terrain opened afresh each time (what
 //     one `zamborix coverage` costs beyond starting the program);
 //   - a list of 1,000 stations at 360 radials into a GeoPackage, with 1 job
-//     and with every core.
+//     and with every core;
+//   - a list of 46, with 1 job and with 8.
 // The counter peak_rss_mb is the process's peak resident memory so far.
 // Built with the normal build when terrain is, run by hand:
 //   build/bench/coverage_bench
@@ -35,6 +36,7 @@ struct Tiles {
   std::string root;
   std::string folder;
   std::string list;
+  std::string small_list;  // the first 46 stations of the list
   bool keep = false;
   Tiles() {
     char pattern[] = "/tmp/zamborix-coverage-bench-XXXXXX";
@@ -53,11 +55,15 @@ struct Tiles {
     std::uniform_real_distribution<double> lat(45.3, 47.7);
     std::uniform_real_distribution<double> lon(6.3, 8.7);
     const char* classes[] = {"A", "B1", "B", "C1"};
+    small_list = root + "/stations46.csv";
+    std::ofstream small(small_list);
+    small << "id,lat,lon,rcagl_m,erp_kw,class\n";
     for (int i = 0; i < 1000; ++i) {
       char line[128];
       std::snprintf(line, sizeof line, "S%d,%.5f,%.5f,%d,%d,%s\n", i, lat(random), lon(random),
                     30 + i % 200, 1 + i % 50, classes[i % 4]);
       out << line;
+      if (i < 46) small << line;
     }
   }
   ~Tiles() {
@@ -112,6 +118,20 @@ BENCHMARK(ThousandStations360Radials)
     ->Arg(static_cast<int64_t>(std::max(1u, std::thread::hardware_concurrency())))
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// A small list, 46 stations: each worker takes a station at a time, so 8
+// jobs share it out evenly (the goal: at least 4 times one job's speed).
+void FortySixStations360Radials(benchmark::State& state) {
+  const Tiles& t = tiles();
+  run_station_list(state, t.root, t.small_list, t.folder, 46);
+}
+BENCHMARK(FortySixStations360Radials)
+    ->Arg(1)
+    ->Arg(8)
+    ->Repetitions(3)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 // 100 one-arc-second tiles, N40-N49 E000-E009, and 10,000 stations in

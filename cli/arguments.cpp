@@ -112,6 +112,22 @@ Result<std::vector<float>> haat_range(const OptionSpec& option, const std::strin
   return haats;
 }
 
+// The cells of a comma-separated list, blanks around each trimmed.
+std::vector<std::string> list_cells(const std::string& value) {
+  std::vector<std::string> cells;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = value.find(',', start);
+    cells.push_back(trimmed(std::string_view(value).substr(
+        start, comma == std::string::npos ? std::string::npos : comma - start)));
+    if (comma == std::string::npos) return cells;
+    start = comma + 1;
+  }
+}
+
+// The most values a list option takes: as many as radials.
+constexpr size_t LIST_MOST_VALUES = static_cast<size_t>(RADIALS_MOST);
+
 }  // namespace
 
 // ---------------------------------------------------------------- values
@@ -151,6 +167,20 @@ const std::vector<const StationClass*>& Arguments::classes(std::string_view name
 }
 const std::vector<float>& Arguments::haats(std::string_view name) const {
   return value(name).haats;
+}
+const std::vector<double>& Arguments::numbers(std::string_view name) const {
+  return value(name).numbers;
+}
+const std::vector<float>& Arguments::reals(std::string_view name) const {
+  return value(name).reals;
+}
+
+std::vector<const ArgumentValue*> Arguments::all(std::string_view name) const {
+  std::vector<const ArgumentValue*> all;
+  for (const Value& v : values_) {
+    if (name == v.option->name) all.push_back(&v);
+  }
+  return all;
 }
 
 std::vector<std::string> Arguments::texts(std::string_view name) const {
@@ -255,6 +285,54 @@ Result<ArgumentValue> check_value(const OptionSpec& option, const std::string& t
       Result<std::vector<float>> haats = haat_range(option, typed);
       if (!haats) return haats.error();
       c.haats = std::move(*haats);
+      break;
+    }
+    case ValueKind::DOUBLE_LIST: {
+      const std::vector<std::string> cells = list_cells(typed);
+      if (cells.size() > LIST_MOST_VALUES) return reject("too many values");
+      for (const std::string& cell : cells) {
+        const std::optional<double> x = parse_finite_double(cell);
+        if (!x) return value_error(option.name, cell, "not a number", allowed_values(option));
+        if (*x < b.lower || *x > b.upper) {
+          return value_error(option.name, cell, "out of range", allowed_values(option));
+        }
+        c.numbers.push_back(*x);
+      }
+      break;
+    }
+    case ValueKind::REAL_LIST: {
+      const std::vector<std::string> cells = list_cells(typed);
+      if (cells.size() > LIST_MOST_VALUES) return reject("too many values");
+      for (const std::string& cell : cells) {
+        const std::optional<float> x = parse_real(cell);
+        if (!x) return value_error(option.name, cell, "not a number", allowed_values(option));
+        c.reals.push_back(*x);
+      }
+      if (cells.size() == 1) c.real = c.reals.front();
+      break;
+    }
+    case ValueKind::KM_WINDOW: {
+      const size_t colon = typed.find(':');
+      if (colon == std::string::npos || typed.find(':', colon + 1) != std::string::npos) {
+        return reject("not FROM:TO");
+      }
+      const std::optional<double> from = parse_finite_double(trimmed(typed.substr(0, colon)));
+      const std::optional<double> to = parse_finite_double(trimmed(typed.substr(colon + 1)));
+      if (!from || !to) return reject("not two numbers");
+      if (*from < 0.0 || *to > b.upper) return reject("out of range");
+      if (!(*from < *to)) return reject("an empty window (FROM not below TO)");
+      c.numbers = {*from, *to};
+      break;
+    }
+    case ValueKind::CONTOUR_LEVEL: {
+      const size_t colon = typed.find(':');
+      if (colon == std::string::npos) return reject("not DBU:CURVE");
+      const std::optional<float> field = parse_real(trimmed(typed.substr(0, colon)));
+      const std::string curve = trimmed(typed.substr(colon + 1));
+      if (!field) return reject("a field that is not a number");
+      if (curve != "50" && curve != "10") return reject("a curve that is not 50 or 10");
+      c.real = *field;
+      c.whole = curve == "10" ? 10 : 50;
       break;
     }
     case ValueKind::FILE:

@@ -47,6 +47,8 @@ struct ArgumentValue {
   const StationClass* station_class = nullptr;
   std::vector<const StationClass*> classes;
   std::vector<float> haats;
+  std::vector<double> numbers;  // a DOUBLE_LIST's, or a KM_WINDOW's two ends
+  std::vector<float> reals;     // a REAL_LIST's
 };
 
 // One value of `option` read and checked as the command line reads it (a
@@ -73,6 +75,10 @@ class Arguments {
   const StationClass& station_class(std::string_view name) const;
   const std::vector<const StationClass*>& classes(std::string_view name) const;
   const std::vector<float>& haats(std::string_view name) const;
+  const std::vector<double>& numbers(std::string_view name) const;
+  const std::vector<float>& reals(std::string_view name) const;
+  // Every value of a repeatable option, in the order given.
+  std::vector<const ArgumentValue*> all(std::string_view name) const;
 
  private:
   friend Result<Arguments> parse_arguments(const CommandSpec&, std::span<const std::string>,

@@ -98,8 +98,8 @@ constexpr OptionSpec SITE_OPTIONS[] = {
      .kind = ValueKind::WHOLE, .bounds = {1.0, static_cast<double>(RADIALS_MOST), false, ""},
      .allowed = "a whole number from 1 to 3600"},
     {.name = "--points", .value_name = "N",
-     .help = "Points along each radial from 3 to 16 km, both ends included (default 131, one "
-             "every 0.1 km; at least 50)",
+     .help = "Points along each radial's window (3 to 16 km unless --window), both ends "
+             "included (default one every 0.1 km, 131; at least 50)",
      .kind = ValueKind::WHOLE,
      .bounds = {static_cast<double>(POINTS_LEAST), static_cast<double>(POINTS_MOST), false, ""},
      .allowed = "a whole number from 50 to 10000"},
@@ -108,6 +108,24 @@ constexpr OptionSpec SITE_OPTIONS[] = {
              "as sea level, 0 m",
      .kind = ValueKind::CHOICE, .choices = "skip zero",
      .allowed = "skip (points without data are left out) or zero (counted as sea level)"},
+    {.name = "--water", .value_name = "RULE",
+     .help = "Ground below sea level: terrain (default) counts it as the file gives it, a sea "
+             "floor's depth too; zero counts it as sea level, 0 m; skip leaves it out of its "
+             "radial",
+     .kind = ValueKind::CHOICE, .choices = "terrain zero skip",
+     .allowed = "terrain (as the file gives it), zero (sea level) or skip (left out)"},
+    {.name = "--exclude", .value_name = "FILE",
+     .help = "Polygon file (GeoJSON, KML, GeoPackage, shapefile...) of ground left out of the "
+             "averages: another country, the sea",
+     .kind = ValueKind::FILE},
+    {.name = "--azimuths", .value_name = "LIST",
+     .help = "Radials along these azimuths instead, degrees from true north, comma-separated, "
+             "in any order (towards another station)",
+     .kind = ValueKind::DOUBLE_LIST, .bounds = {0.0, 360.0, false, "degrees"}},
+    {.name = "--window", .value_name = "FROM:TO",
+     .help = "The averaging window along each radial, km (default 3:16); the default points "
+             "are one every 0.1 km, at least 50",
+     .kind = ValueKind::KM_WINDOW, .bounds = {0.0, static_cast<double>(DISTANCE_MOST_KM), false, "km"}},
 };
 constexpr OptionGroup SITE_GROUP{"Site (the HAAT from terrain)", SITE_OPTIONS};
 
@@ -130,7 +148,9 @@ constexpr const OptionGroup* OUTPUT_ONLY[] = {&OUTPUT_GROUP};
 constexpr const OptionGroup* JOBS_AND_OUTPUT[] = {&JOBS_GROUP, &OUTPUT_GROUP};
 constexpr const OptionGroup* SITE_JOBS_AND_OUTPUT[] = {&SITE_GROUP, &JOBS_GROUP, &OUTPUT_GROUP};
 
-constexpr OptionRule ERP_RULES[] = {{OptionRule::NOT_TOGETHER, "--haat", "@site"}};
+constexpr OptionRule ERP_RULES[] = {{OptionRule::NOT_TOGETHER, "--haat", "@site"},
+                                    {OptionRule::NOT_TOGETHER, "--azimuths", "--radials"}};
+constexpr OptionRule SITE_RULES[] = {{OptionRule::NOT_TOGETHER, "--azimuths", "--radials"}};
 
 constexpr OptionSpec CONTOUR_OPTIONS[] = {ERP_REQUIRED, HAAT_REQUIRED, FIELD, CHANNEL, CURVE};
 constexpr OptionSpec FIELD_OPTIONS[] = {
@@ -151,7 +171,8 @@ constexpr OptionSpec CLASS_OPTIONS[] = {
      .kind = ValueKind::CHOICE, .choices = "I IA II PRVI",
      .allowed = "I, IA, II or PRVI (any case)", .required = true},
 };
-constexpr OptionRule CLASS_RULES[] = {{OptionRule::ONE_OF, "--haat", "@site"}};
+constexpr OptionRule CLASS_RULES[] = {{OptionRule::ONE_OF, "--haat", "@site"},
+                                      {OptionRule::NOT_TOGETHER, "--azimuths", "--radials"}};
 
 constexpr OptionSpec TABLE_OPTIONS[] = {TABLE_CLASSES, TABLE_HAATS};
 constexpr OptionSpec PLOT_OPTIONS[] = {
@@ -163,8 +184,17 @@ constexpr OptionSpec PLOT_OPTIONS[] = {
 };
 
 constexpr OptionSpec PATTERN{.name = "--pattern", .value_name = "FILE",
-                             .help = "Horizontal pattern: CSV of azimuth_deg,relative_field",
+                             .help = "Horizontal pattern: rows of azimuth and relative field (or "
+                                     "dB), comma-, tab- or blank-separated, or the 36 values of a "
+                                     "10-degree tabulation",
                              .kind = ValueKind::FILE};
+constexpr OptionSpec PATTERN_UNIT{.name = "--pattern-unit", .value_name = "UNIT",
+                                  .help = "The pattern's values: field (relative field, the "
+                                          "default unless its header says dB) or db (relative to "
+                                          "the maximum, 0 dB)",
+                                  .kind = ValueKind::CHOICE, .choices = "field db",
+                                  .allowed = "field (relative field, 0 to 1) or db (0 dB the "
+                                             "maximum)"};
 constexpr OptionSpec ROTATION{.name = "--rotation", .value_name = "DEG",
                               .help = "Pattern rotation, degrees clockwise",
                               .kind = ValueKind::DOUBLE,
@@ -174,13 +204,20 @@ constexpr OptionSpec COVERAGE_OPTIONS[] = {
     {.name = "--erp", .value_name = "KW", .help = "ERP towards the main lobe, kW (above 0 up to "
                                                   "10000)",
      .kind = ValueKind::REAL, .bounds = POSITIVE_ERP},
-    FIELD,
+    {.name = "--field", .value_name = "DBU[,DBU...]",
+     .help = "Contour fields, dBu (default 60): several give one contour each from one read of "
+             "the terrain",
+     .kind = ValueKind::REAL_LIST, .allowed = "numbers of dBu, comma-separated"},
+    {.name = "--contour", .value_name = "DBU:50|10",
+     .help = "A contour and its curve (60:50 is 60 dBu F(50,50), 40:10 is 40 dBu F(50,10))",
+     .kind = ValueKind::CONTOUR_LEVEL, .repeatable = true},
     {.name = "--class", .value_name = "CLASS",
      .help = "The class's service contour: 54 dBu for B, 57 for B1, 60 for the others",
      .kind = ValueKind::CLASS},
     CURVE,
     CHANNEL,
     PATTERN,
+    PATTERN_UNIT,
     ROTATION,
     {.name = "--stations", .value_name = "FILE.csv",
      .help = "Station list CSV: id,lat,lon,rcamsl_m|rcagl_m,erp_kw"
@@ -205,6 +242,9 @@ constexpr OptionRule COVERAGE_RULES[] = {
     {OptionRule::NOT_TOGETHER, "--field", "--class"},
     {OptionRule::NEEDS, "--rotation", "--pattern"},
     {OptionRule::NEEDS, "--allow-outside-paths", "--stations"},
+    {OptionRule::NOT_TOGETHER, "--azimuths", "--radials"},
+    {OptionRule::NOT_TOGETHER, "--contour", "--field"},
+    {OptionRule::NOT_TOGETHER, "--contour", "--curve"},
 };
 
 // The station lists of spacing, channels and overlap (study/station_records)
@@ -370,7 +410,7 @@ constexpr CommandSpec COMMANDS[] = {
     {.name = "site",
      .summary = "The HAAT of a site from terrain files (47 CFR 73.313(d), 1.959): the antenna's "
                 "height above the average terrain 3 to 16 km out along radials from true north",
-     .groups = SITE_AND_OUTPUT, .site = SiteUse::ALWAYS,
+     .groups = SITE_AND_OUTPUT, .rules = SITE_RULES, .site = SiteUse::ALWAYS,
      .footer = "The same site options on erp and class give the answer at the site's HAAT. "
                "Exit status: 0 answered, 1 a terrain file that cannot be used or no terrain "
                "data, 2 a usage error.",
@@ -516,6 +556,15 @@ std::string allowed_values(const OptionSpec& option) {
       return class_name_list();
     case ValueKind::HAAT_RANGE:
       return "FROM:TO:STEP in m, 30 <= FROM <= TO <= 1600, STEP above 0";
+    case ValueKind::DOUBLE_LIST:
+      return "comma-separated numbers from " + number_text(b.lower) + " to " +
+             number_text(b.upper) + unit + ", at most 3600";
+    case ValueKind::REAL_LIST:
+      return "comma-separated numbers" + unit;
+    case ValueKind::KM_WINDOW:
+      return "FROM:TO in km, 0 <= FROM < TO <= " + number_text(b.upper);
+    case ValueKind::CONTOUR_LEVEL:
+      return "DBU:50 or DBU:10, a field in dBu and its curve, F(50,50) or F(50,10)";
     case ValueKind::FILE:
       return "a file or folder name";
     case ValueKind::TEXT:

@@ -30,6 +30,10 @@ enum class ValueKind : uint8_t {
   CLASS,       // a station class name (any case)
   CLASS_LIST,  // station classes, comma-separated
   HAAT_RANGE,  // FROM:TO:STEP, m
+  DOUBLE_LIST,    // doubles within the bounds, comma-separated (azimuths)
+  REAL_LIST,      // floats, comma-separated (contour fields)
+  KM_WINDOW,      // FROM:TO, km, 0 <= FROM < TO <= the bounds' upper
+  CONTOUR_LEVEL,  // DBU:50 or DBU:10, a field and its curve
   FILE,        // a file name (or a folder): completed from the file system
   TEXT,        // any text that is not empty (a name, a list of key=value)
   FLAG,        // no value: given or not

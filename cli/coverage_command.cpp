@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "cli/batch.h"
 #include "cli/coverage_svg.h"
 #include "cli/output_files.h"
 #include "cli/site_options.h"
@@ -40,30 +41,50 @@ std::string fixed_shortest(double x) {
   return error == std::errc() ? std::string(text, end) : "?";
 }
 
+// The unit --pattern-unit gives the patterns, or theirs.
+PatternUnit pattern_unit(const Arguments& a) {
+  if (!a.given("--pattern-unit")) return PatternUnit::FROM_FILE;
+  return a.text("--pattern-unit") == "db" ? PatternUnit::DB : PatternUnit::FIELD;
+}
+
 // The station the words give, or a list's defaults (with --stations).
 Result<CoverageStation> station_of(const Arguments& a, const SiteRequest& site) {
   CoverageStation s;
   s.sampling = site.sampling;
   s.radials = a.given("--radials") ? a.whole("--radials") : COVERAGE_RADIALS_DEFAULT;
+  s.azimuths = site.azimuths;
   if (s.radials < COVERAGE_RADIALS_LEAST) {
     // A polygon needs three vertices at least.
     return value_error("--radials", a.text("--radials"), "too few for a polygon",
                        "a whole number from 3 to 3600");
   }
-  if (a.given("--field")) s.field_dbu = a.real("--field");
+  // The contours: --contour's levels each with its curve; else --field's
+  // (or the class's service field, or 60 dBu), all on --curve.
+  const Curve curve =
+      a.given("--curve") && a.text("--curve") == "10" ? Curve::F50_10 : Curve::F50_50;
+  s.levels = {ContourLevel{CONTOUR_FIELD, curve}};
   if (a.given("--class")) {
     const StationClass& c = a.station_class("--class");
     s.class_name = c.name;
-    s.field_dbu = class_service_field(c);
+    s.levels = {ContourLevel{class_service_field(c), curve}};
   }
-  if (a.given("--curve") && a.text("--curve") == "10") s.curve = Curve::F50_10;
+  if (a.given("--field")) {
+    s.levels.clear();
+    for (const float field : a.reals("--field")) s.levels.push_back({field, curve});
+  }
+  if (a.given("--contour")) {
+    s.levels.clear();
+    for (const ArgumentValue* v : a.all("--contour")) {
+      s.levels.push_back({v->real, v->whole == 10 ? Curve::F50_10 : Curve::F50_50});
+    }
+  }
   if (a.given("--channel")) s.channel = static_cast<int16_t>(a.whole("--channel"));
   if (a.given("--stations")) return s;
   s.site = site.site;
   s.height = site.height;
   s.erp_kw = a.real("--erp");
   if (a.given("--pattern")) {
-    Result<AntennaPattern> pattern = AntennaPattern::read(a.text("--pattern"));
+    Result<AntennaPattern> pattern = AntennaPattern::read(a.text("--pattern"), pattern_unit(a));
     if (!pattern) return pattern.error();
     s.pattern = std::make_shared<const AntennaPattern>(std::move(*pattern));
   }
@@ -80,6 +101,10 @@ Row radial_row(const StationCoverage& c, const CoverageRadial& r, bool with_id) 
   row.push_back({"azimuth_deg", FixedNumber{r.azimuth_deg}});
   row.push_back({"haat_m", FixedNumber{r.haat_m}});
   row.push_back({"haat_used_m", r.haat_used_m});
+  row.push_back({"points_used", int32_t{r.terrain.points_used}});
+  row.push_back({"points_no_data", int32_t{r.terrain.points_no_data}});
+  row.push_back({"points_water", int32_t{r.terrain.points_water}});
+  row.push_back({"points_excluded", int32_t{r.terrain.points_excluded}});
   row.push_back({"erp_kw", r.contour.request.erp_kw});
   row.push_back({"field_dbu", r.contour.request.field_dbu});
   row.push_back({"curve", curve_number(r.contour.request.curve)});
@@ -94,8 +119,10 @@ Row radial_row(const StationCoverage& c, const CoverageRadial& r, bool with_id) 
 
 const std::vector<std::string>& radial_columns(bool with_id) {
   static const std::vector<std::string> without{
-      "azimuth_deg", "haat_m", "haat_used_m", "erp_kw",  "field_dbu", "curve",   "distance_km",
-      "lat",         "lon",    "status",      "message", "estimate"};
+      "azimuth_deg",    "haat_m",       "haat_used_m",     "points_used", "points_no_data",
+      "points_water",   "points_excluded", "erp_kw",       "field_dbu",   "curve",
+      "distance_km",    "lat",          "lon",             "status",      "message",
+      "estimate"};
   static const std::vector<std::string> with = [] {
     std::vector<std::string> c{"id"};
     c.insert(c.end(), without.begin(), without.end());
@@ -113,9 +140,12 @@ std::string station_line(const StationCoverage& c) {
           (s.pattern ? " directional (" + s.pattern->path() + ", rotated " +
                            fixed_shortest(s.rotation_deg) + " deg)"
                      : " omnidirectional") +
-          ", " + shortest_real(s.field_dbu) + " dBu " +
-          (s.class_name.empty() ? "" : "(class " + s.class_name + " service) ") +
-          curve_label(s.curve) + " contour, channel " + std::to_string(s.channel) + ", " +
+          ", " + shortest_real(c.level.field_dbu) + " dBu " +
+          (is_class_service(s, c.level) ? "(class " + s.class_name + " service) " : "") +
+          curve_label(c.level.curve) + " contour" +
+          (!s.class_name.empty() && !is_class_service(s, c.level) ? " (class " + s.class_name + ")"
+                                                                  : "") +
+          ", channel " + std::to_string(s.channel) + ", " +
           std::to_string(c.radials.size()) + " radials" +
           (c.estimate() ? "; an estimate: these curves are reconstructed, not the FCC's own" : "") +
           "\n";
@@ -127,15 +157,16 @@ std::string radials_text(const StationCoverage& c, bool first) {
   if (!first) out += "\n";
   out += station_line(c);
   char head[160];
-  std::snprintf(head, sizeof head, "%9s %9s %9s %11s %12s %12s %13s  %s\n", "azimuth", "HAAT m",
-                "used m", "ERP kW", "distance km", "latitude", "longitude", "status");
+  std::snprintf(head, sizeof head, "%9s %9s %9s %6s %11s %12s %12s %13s  %s\n", "azimuth",
+                "HAAT m", "used m", "points", "ERP kW", "distance km", "latitude", "longitude",
+                "status");
   out += head;
   for (const CoverageRadial& r : c.radials) {
     const bool vertex = r.has_vertex();
     char row[200];
-    std::snprintf(row, sizeof row, "%9s %9s %9s %11s %12s %12s %13s  ",
+    std::snprintf(row, sizeof row, "%9s %9s %9s %6d %11s %12s %12s %13s  ",
                   fixed(r.azimuth_deg, 3).c_str(), fixed(r.haat_m, 1).c_str(),
-                  shortest_real(r.haat_used_m).c_str(),
+                  shortest_real(r.haat_used_m).c_str(), r.terrain.points_used,
                   shortest_real(r.contour.request.erp_kw).c_str(),
                   vertex ? shortest_real(r.contour.result.distance_km).c_str() : "beyond",
                   vertex ? fixed(r.vertex.lat_deg, 6).c_str() : "-",
@@ -144,10 +175,14 @@ std::string radials_text(const StationCoverage& c, bool first) {
     out += r.status == 0 ? "0" : std::to_string(r.status) + " " + r.message;
     out += "\n";
   }
+  for (const std::string& note : c.notes) out += "Note: " + note + "\n";
+  if (const std::string note = class_erp_note(c.station); !note.empty()) {
+    out += "Note: " + note + "\n";
+  }
   return terminal_text(out);
 }
 
-// The station's radials on stdout, in the run's format. `first` says
+// One contour's radials on stdout, in the run's format. `first` says
 // whether the CSV header goes first.
 std::string radial_output(const StationCoverage& c, OutputFormat format, bool with_id,
                           bool first) {
@@ -170,18 +205,40 @@ std::string radial_output(const StationCoverage& c, OutputFormat format, bool wi
   return "";
 }
 
+// Every contour's radials, one after the other.
+std::string radial_output(const StationContours& contours, OutputFormat format, bool with_id,
+                          bool first) {
+  std::string out;
+  for (const StationCoverage& c : contours) {
+    out += radial_output(c, format, with_id, first);
+    first = false;
+  }
+  return out;
+}
+
+// Why the contours that are not whole make no polygon, a line each.
+std::vector<std::string> not_whole_lines(const StationContours& contours) {
+  std::vector<std::string> lines;
+  for (const StationCoverage& c : contours) {
+    if (!c.whole()) lines.push_back(c.why_not_whole());
+  }
+  return lines;
+}
+
 // ---------------------------------------------------------------- files
 
 std::string summary_output(const std::string& path, OutputFormat format, int64_t stations,
-                           int64_t failed_rows, int radials) {
+                           int64_t contours, int64_t failed_rows, int radials) {
   const Row row{{"file", path},
                 {"stations", static_cast<int32_t>(stations)},
+                {"contours", static_cast<int32_t>(contours)},
                 {"failed_rows", static_cast<int32_t>(failed_rows)},
                 {"radials", int32_t{radials}}};
   switch (format) {
     case OutputFormat::TEXT:
       return terminal_text("Wrote " + path + ": " + std::to_string(stations) +
                            (stations == 1 ? " station" : " stations") + ", " +
+                           (contours != stations ? std::to_string(contours) + " contours, " : "") +
                            std::to_string(radials) + " radials each" +
                            (failed_rows > 0 ? ", " + std::to_string(failed_rows) + " rows failed"
                                             : "") +
@@ -212,45 +269,56 @@ CommandEnd run_station(const CoverageStation& station, const TerrainFiles& files
     }
   }
   const std::unique_ptr<Terrain> terrain = files.reader();
-  Result<StationCoverage> computed = compute_coverage(*terrain, station);
+  Result<StationContours> computed = compute_coverage(*terrain, station);
   if (!computed) return failure(computed.error());
-  const StationCoverage& coverage = *computed;
-  // The terrain's warnings (pixels taken as no data) go beside the answer.
+  const StationContours& contours = *computed;
+  // The terrain's warnings (pixels taken as no data) go beside the answer,
+  // and so does each contour that runs beyond the curves: it is no answer.
   std::string notes;
-  for (const std::string& warning : coverage.warnings) notes += error_line(warning);
+  for (const std::string& warning : contours.front().warnings) notes += error_line(warning);
+  const std::vector<std::string> not_whole = not_whole_lines(contours);
+  for (const std::string& line : not_whole) notes += error_line(line);
+  const int status = not_whole.empty() ? EXIT_ANSWERED : EXIT_FAILED;
   if (output.empty()) {
-    out.write(radial_output(coverage, context.format, false, true));
+    out.write(radial_output(contours, context.format, false, true));
     out.flush();
-    // A radial beyond the curves has no vertex: the contour is no answer.
-    return checked({coverage.whole() ? EXIT_ANSWERED : EXIT_FAILED,
-                    notes + (coverage.whole() ? "" : error_line(coverage.why_not_whole()))},
-                   out);
+    return checked({status, notes}, out);
   }
-  if (!coverage.whole()) return failure(Error::failed(coverage.why_not_whole()));
+  // The files hold the contours that are polygons; with none, no file.
+  StationContours whole;
+  for (const StationCoverage& c : contours) {
+    if (c.whole()) whole.push_back(c);
+  }
+  if (whole.empty()) {
+    return {EXIT_FAILED, notes.empty() ? error_line("no contour is a polygon") : notes};
+  }
   if (map) {
-    const double half = coverage_map_half_extent_m(coverage);
+    const double half = coverage_map_half_extent_m(whole);
     Result<std::vector<float>> elevations =
         relief_elevations(*terrain, station.site, half, COVERAGE_MAP_RELIEF_PIXELS);
     if (!elevations) return failure(elevations.error());
     const Result<ReliefImage> relief = shaded_relief(
         *elevations, COVERAGE_MAP_RELIEF_PIXELS, 2.0 * half / COVERAGE_MAP_RELIEF_PIXELS);
-    if (Status written = files_out.commit(coverage_svg(coverage, relief, half)); !written) {
+    if (Status written = files_out.commit(coverage_svg(whole, relief, half)); !written) {
       return failure(written.error());
     }
   } else {
     Result<std::unique_ptr<PolygonFileWriter>> writer =
         create_polygon_file_writer(*format, "coverage", coverage_polygon_fields());
     if (!writer) return failure(writer.error());
-    if (Status added = (*writer)->add(coverage_polygon(coverage)); !added) {
-      return failure(added.error());
+    for (const StationCoverage& c : whole) {
+      if (Status added = (*writer)->add(coverage_polygon(c)); !added) {
+        return failure(added.error());
+      }
     }
     Result<std::vector<PolygonFileWriter::Part>> parts = (*writer)->finish();
     if (!parts) return failure(parts.error());
     if (Status written = files_out.commit(*parts); !written) return failure(written.error());
   }
-  out.write(summary_output(output, context.format, 1, 0, static_cast<int>(coverage.radials.size())));
+  out.write(summary_output(output, context.format, 1, static_cast<int64_t>(whole.size()), 0,
+                           static_cast<int>(whole.front().radials.size())));
   out.flush();
-  return checked({EXIT_ANSWERED, notes}, out);
+  return checked({status, notes}, out);
 }
 
 // ---------------------------------------------------------------- a list
@@ -281,9 +349,12 @@ CommandEnd run_list(const Arguments& a, const CoverageStation& defaults,
   std::unique_ptr<LineSource> list = open_line_file(path, open_error);
   if (!list) return failure(value_error("--stations", path, open_error, "a readable CSV file"));
 
-  StationListParser parser(path, defaults, a.given("--allow-outside-paths"));
-  int64_t written = 0;
+  StationListParser parser(path, defaults, a.given("--allow-outside-paths"), pattern_unit(a));
+  int64_t rows = 0;
+  int64_t contours = 0;  // written to the file
+  int64_t stations_written = 0;
   int64_t failed_rows = 0;
+  int64_t first_failed = 0;
   bool first = true;
   std::optional<Error> write_error;
   const auto tell = [&](const std::string& line) {
@@ -315,37 +386,44 @@ CommandEnd run_list(const Arguments& a, const CoverageStation& defaults,
               output.empty()},
       .deliver =
           [&](const StationResult& r) {
-            const Error* why = nullptr;
-            std::optional<Error> not_whole;
-            if (!r.coverage) {
-              why = &r.coverage.error();
-            } else if (writer && !r.coverage->whole()) {
-              not_whole = Error::failed(r.coverage->why_not_whole());
-              why = &*not_whole;
-            }
-            if (r.coverage) warn(r.coverage->warnings);
-            if (why != nullptr) {
-              ++failed_rows;
+            const auto bad_row = [&](const std::string& why) {
               err += tell(error_line("line " + std::to_string(r.row.line) + " (" +
-                                     (r.row.id.empty() ? "no id" : r.row.id) + "): " +
-                                     why->message));
-              return true;
-            }
-            if (writer) {
-              if (Status added = writer->add(coverage_polygon(*r.coverage)); !added) {
-                write_error = added.error();
-                return false;
-              }
+                                     (r.row.id.empty() ? "no id" : r.row.id) + "): " + why));
+            };
+            ++rows;
+            if (!r.row.warning.empty()) bad_row(r.row.warning);
+            bool failed = !r.coverage;
+            if (!r.coverage) {
+              bad_row(r.coverage.error().message);
             } else {
-              if (!r.coverage->whole()) {
-                ++failed_rows;
-                err += tell(error_line("line " + std::to_string(r.row.line) + " (" + r.row.id +
-                                       "): " + r.coverage->why_not_whole()));
+              warn(r.coverage->front().warnings);
+              // A contour beyond the curves fails its row, and the others
+              // are still written.
+              for (const std::string& line : not_whole_lines(*r.coverage)) {
+                failed = true;
+                bad_row(line);
               }
-              if (!out.write(radial_output(*r.coverage, context.format, true, first))) return false;
+              if (writer) {
+                const int64_t before = contours;
+                for (const StationCoverage& c : *r.coverage) {
+                  if (!c.whole()) continue;
+                  if (Status added = writer->add(coverage_polygon(c)); !added) {
+                    write_error = added.error();
+                    return false;
+                  }
+                  ++contours;
+                }
+                if (contours > before) ++stations_written;
+              } else if (!out.write(radial_output(*r.coverage, context.format, true, first))) {
+                return false;
+              } else {
+                first = false;
+              }
             }
-            first = false;
-            ++written;
+            if (failed) {
+              if (failed_rows == 0) first_failed = r.row.line;
+              ++failed_rows;
+            }
             return true;
           }};
   Status ran;
@@ -360,9 +438,15 @@ CommandEnd run_list(const Arguments& a, const CoverageStation& defaults,
     return checked(end, out);
   }
   if (write_error) return failure(*write_error);
+  // The summary of a run with failed rows, as a batch says it.
+  if (failed_rows > 0) {
+    err += tell(error_line(batch_failure_summary({.lines = rows, .failed = failed_rows,
+                                                  .first_failed = first_failed,
+                                                  .read_failure = "", .written = true})));
+  }
   if (writer) {
     // A run in which no station gave a polygon replaces nothing.
-    if (written == 0) {
+    if (contours == 0) {
       return {EXIT_FAILED, err + error_line("--output \"" + output +
                                             "\": no station gave a polygon; the file is not "
                                             "written")};
@@ -372,7 +456,8 @@ CommandEnd run_list(const Arguments& a, const CoverageStation& defaults,
     if (Status committed = files_out.commit(*parts); !committed) {
       return {EXIT_FAILED, err + error_line(committed.error().message)};
     }
-    out.write(summary_output(output, context.format, written, failed_rows, defaults.radials));
+    out.write(summary_output(output, context.format, stations_written, contours, failed_rows,
+                             static_cast<int>(station_azimuths(defaults).size())));
   } else if (first && context.format == OutputFormat::CSV) {
     out.write(csv_header(radial_columns(true)) + "\n");
   }
@@ -391,6 +476,15 @@ CommandEnd run_coverage(const Arguments& arguments, CommandContext& context) {
   if (!output.empty() && !is_map(output) && !polygon_format_of(output)) {
     return failure(value_error("--output", output, "unknown file type",
                                std::string(polygon_extensions()) + " or .svg"));
+  }
+  if (!output.empty() && !site->azimuths.empty()) {
+    std::set<double> directions;
+    for (const double a : site->azimuths) directions.insert(a == 360.0 ? 0.0 : a);
+    if (directions.size() < 3) {
+      return failure(value_error("--azimuths", arguments.text("--azimuths"),
+                                 "fewer than 3 directions make no polygon",
+                                 "3 azimuths or more with --output"));
+    }
   }
   Result<std::shared_ptr<const TerrainFiles>> files =
       scanned_terrain(site->terrain_paths, context);

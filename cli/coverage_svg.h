@@ -11,13 +11,16 @@
 
 namespace zamborix {
 
-// The half side of the map's square, m: the farthest vertex and a margin.
-double coverage_map_half_extent_m(const StationCoverage& coverage);
+// The half side of the map's square, m: the farthest vertex of any contour
+// and a margin.
+double coverage_map_half_extent_m(const StationContours& contours);
 
 // The relief's side in pixels.
 inline constexpr int COVERAGE_MAP_RELIEF_PIXELS = 400;
 
-std::string coverage_svg(const StationCoverage& coverage, const Result<ReliefImage>& relief,
+// The map of a station's contours (one at least, each whole), each in its
+// colour, with a legend of them and latitude and longitude ticks.
+std::string coverage_svg(const StationContours& contours, const Result<ReliefImage>& relief,
                          double half_extent_m);
 
 std::string base64(const std::string& bytes);

@@ -26,22 +26,40 @@ std::string terrain_text(const std::vector<std::string>& files) {
   return list;
 }
 
+// "8 radials from true north", or "2 radials along chosen azimuths".
+std::string radials_text(const SiteRequest& r) {
+  const size_t n = r.azimuths.empty() ? static_cast<size_t>(r.radials) : r.azimuths.size();
+  return std::to_string(n) + (n == 1 ? " radial " : " radials ") +
+         (r.azimuths.empty() ? "from true north" : "along chosen azimuths");
+}
+
+// A radial's points: how many, how many counted and why the others did not.
+Row radial_points(const RadialTerrain& radial) {
+  return {{"points", int32_t{radial.points}},
+          {"points_used", int32_t{radial.points_used}},
+          {"points_with_data", int32_t{radial.points_with_data}},
+          {"points_no_data", int32_t{radial.points_no_data}},
+          {"points_water", int32_t{radial.points_water}},
+          {"points_excluded", int32_t{radial.points_excluded}}};
+}
+
 std::string site_text_output(const SiteRequest& r, const SiteStudy& s) {
   const SiteHaat& h = s.haat;
   std::string out = "HAAT of the site " + site_text(r.site) +
-                    " (WGS84) from terrain, 47 CFR 73.313(d): " + std::to_string(r.radials) +
-                    " radials from true north, " + std::to_string(r.sampling.points) +
-                    " points each from " + shortest_double(r.sampling.first_km) + " to " +
+                    " (WGS84) from terrain, 47 CFR 73.313(d): " + radials_text(r) + ", " +
+                    std::to_string(r.sampling.points) + " points each from " +
+                    shortest_double(r.sampling.first_km) + " to " +
                     shortest_double(r.sampling.last_km) + " km\n";
-  out += "Radial (deg)  Average terrain (m)  HAAT (m)  Points with data\n";
+  out += "Radial (deg)  Average terrain (m)  HAAT (m)  Points used  No data  Water  Excluded\n";
   for (const RadialTerrain& radial : h.radials) {
     out += pad_left(shortest_double(radial.azimuth_deg), 12) +
            pad_left(optional_fixed1(radial.average_terrain_m), 21) +
            pad_left(optional_fixed1(radial.haat_m), 10) +
-           pad_left(std::to_string(radial.points_with_data) + " of " +
-                        std::to_string(radial.points),
-                    18) +
-           "\n";
+           pad_left(std::to_string(radial.points_used) + " of " + std::to_string(radial.points),
+                    13) +
+           pad_left(std::to_string(radial.points_no_data), 9) +
+           pad_left(std::to_string(radial.points_water), 7) +
+           pad_left(std::to_string(radial.points_excluded), 10) + "\n";
   }
   out += "Site " + site_text(r.site) + ": ground " +
          (h.ground_m ? fixed1(*h.ground_m) + " m AMSL" : std::string("no data")) + ", RCAMSL " +
@@ -83,12 +101,11 @@ std::string site_csv(const SiteRequest& r, const SiteStudy& s) {
   const Row head = site_head(r, s);
   const Row tail = site_tail(s);
   for (const RadialTerrain& radial : s.haat.radials) {
-    const Row row = joined(joined(head,
-                                  {{"azimuth_deg", TerrainNumber{radial.azimuth_deg}},
-                                   {"average_terrain_m", metres(radial.average_terrain_m)},
-                                   {"radial_haat_m", metres(radial.haat_m)},
-                                   {"points", int32_t{radial.points}},
-                                   {"points_with_data", int32_t{radial.points_with_data}}}),
+    const Row row = joined(joined(joined(head,
+                                         {{"azimuth_deg", TerrainNumber{radial.azimuth_deg}},
+                                          {"average_terrain_m", metres(radial.average_terrain_m)},
+                                          {"radial_haat_m", metres(radial.haat_m)}}),
+                                  radial_points(radial)),
                            tail);
     if (columns.empty()) {
       columns = column_names(row);
@@ -102,11 +119,10 @@ std::string site_csv(const SiteRequest& r, const SiteStudy& s) {
 std::string site_json(const SiteRequest& r, const SiteStudy& s) {
   RowList radials;
   for (const RadialTerrain& radial : s.haat.radials) {
-    radials.rows.push_back({{"azimuth_deg", TerrainNumber{radial.azimuth_deg}},
-                            {"average_terrain_m", metres(radial.average_terrain_m)},
-                            {"haat_m", metres(radial.haat_m)},
-                            {"points", int32_t{radial.points}},
-                            {"points_with_data", int32_t{radial.points_with_data}}});
+    radials.rows.push_back(joined({{"azimuth_deg", TerrainNumber{radial.azimuth_deg}},
+                                   {"average_terrain_m", metres(radial.average_terrain_m)},
+                                   {"haat_m", metres(radial.haat_m)}},
+                                  radial_points(radial)));
   }
   return json_answer(joined(joined(site_head(r, s), {{"radials", std::move(radials)}}),
                             site_tail(s)));

@@ -28,8 +28,26 @@ Result<SiteRequest> site_request(const Arguments& a, int radials) {
     r.height.metres = a.number("--rcamsl");
   }
   r.radials = a.given("--radials") ? a.whole("--radials") : radials;
+  if (a.given("--azimuths")) r.azimuths = a.numbers("--azimuths");
+  if (a.given("--window")) {
+    r.sampling.first_km = a.numbers("--window")[0];
+    r.sampling.last_km = a.numbers("--window")[1];
+    r.sampling.points = window_points(r.sampling.first_km, r.sampling.last_km);
+  }
   if (a.given("--points")) r.sampling.points = a.whole("--points");
   if (a.given("--nodata") && a.text("--nodata") == "zero") r.sampling.nodata = NodataRule::ZERO;
+  if (a.given("--water")) {
+    const std::string& water = a.text("--water");
+    r.sampling.water = water == "zero"   ? WaterRule::ZERO
+                       : water == "skip" ? WaterRule::SKIP
+                                         : WaterRule::TERRAIN;
+  }
+  if (a.given("--exclude")) {
+    if (Status loaded = load_geo_module(); !loaded) return loaded.error();
+    Result<std::shared_ptr<const ExcludedArea>> area = read_excluded_area(a.text("--exclude"));
+    if (!area) return area.error();
+    r.sampling.excluded = std::move(*area);
+  }
   r.terrain_paths = a.texts("--terrain");
   if (r.terrain_paths.empty()) {
     const char* env = std::getenv("ZAMBORIX_TERRAIN");
@@ -75,7 +93,7 @@ void add_site_fields(LineAnswer& answer, const SiteRequest& r, const SiteStudy& 
            {"ground_m", optional_metres(h.ground_m)},
            {"rcamsl_m", TerrainNumber{h.rcamsl_m}},
            {"rcagl_m", optional_metres(h.rcagl_m)},
-           {"radials", int32_t{r.radials}},
+           {"radials", static_cast<int32_t>(h.radials.size())},
            {"radials_with_data", int32_t{h.radials_with_data}},
            {"terrain", TextList{s.terrain_used}},
            {"site_message", s.message}};
@@ -91,7 +109,7 @@ void add_site_fields(LineAnswer& answer, const SiteRequest& r, const SiteStudy& 
   answer.text += "HAAT from terrain: " + fixed1(*h.haat_m) + " m (the curves took " +
                  shortest_real(curves) + " m) at the site " + site_text(r.site) + ", RCAMSL " +
                  fixed1(h.rcamsl_m) + " m, " + std::to_string(h.radials_with_data) + " of " +
-                 std::to_string(r.radials) + " radials; terrain: " + terrain + "\n";
+                 std::to_string(h.radials.size()) + " radials; terrain: " + terrain + "\n";
   if (!s.message.empty()) answer.text += "Note: " + s.message + "\n";
 }
 

@@ -48,7 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       check(!r.station->id.empty());
       check(std::abs(r.station->site.lat_deg) <= 90.0 && std::abs(r.station->site.lon_deg) <= 180.0);
       check(r.station->erp_kw > 0.0f && r.station->erp_kw <= zamborix::ERP_MOST_KW);
-      check(std::isfinite(r.station->field_dbu));
+      check(!r.station->levels.empty());
+      for (const zamborix::ContourLevel& level : r.station->levels) {
+        check(std::isfinite(level.field_dbu));
+      }
     }
   }
   const zamborix::Result<zamborix::AntennaPattern> pattern =

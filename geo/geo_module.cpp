@@ -132,4 +132,8 @@ Result<PolygonOverlay> overlay_polygons(const std::vector<GeoPoint>& first,
   return geo_module().overlay_polygons(first, second);
 }
 
+Result<std::shared_ptr<const ExcludedArea>> read_excluded_area(const std::string& path) {
+  return geo_module().excluded_area(path);
+}
+
 }  // namespace zamborix

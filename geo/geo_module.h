@@ -5,7 +5,7 @@
 // loads it, and starts as fast and as small as a build without terrain.
 //
 // The rest of the program calls geo/'s own functions (scan_terrain_files,
-// geodesic_direct, create_polygon_file_writer, ...), which forward here;
+// geodesic_direct, create_polygon_file_writer, read_excluded_area, ...), which forward here;
 // load_geo_module() must have succeeded first. The module is found by its
 // path from the running program's own folder: lib/zamborix/ beside the
 // program's bin/ (the build folder has the same layout, its tests one
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "geo/datum_shift.h"
+#include "geo/excluded_area.h"
 #include "geo/geodesic.h"
 #include "geo/polygon_files.h"
 #include "geo/polygon_overlay.h"
@@ -44,11 +45,13 @@ class GeoModule {
   virtual Result<std::unique_ptr<DatumShift>> datum_shift(Datum from, Datum to) const = 0;
   virtual Result<PolygonOverlay> overlay_polygons(const std::vector<GeoPoint>& first,
                                                   const std::vector<GeoPoint>& second) const = 0;
+  virtual Result<std::shared_ptr<const ExcludedArea>> excluded_area(
+      const std::string& path) const = 0;
 };
 
 // The module's one exported symbol: its GeoModule, or null when it was
 // built for another interface version than `interface_version`.
-inline constexpr int GEO_MODULE_INTERFACE = 3;
+inline constexpr int GEO_MODULE_INTERFACE = 4;
 inline constexpr const char* GEO_MODULE_ENTRY = "zamborix_geo_module";
 inline constexpr const char* GEO_MODULE_FILE = "zamborix-geo.so";
 extern "C" const GeoModule* zamborix_geo_module(int interface_version);

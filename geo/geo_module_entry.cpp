@@ -2,6 +2,7 @@
 // functions with GDAL and PROJ.
 #include "geo/gdal_relief.h"
 #include "geo/geo_module.h"
+#include "geo/ogr_excluded_area.h"
 #include "geo/ogr_polygon_files.h"
 #include "geo/ogr_polygon_overlay.h"
 #include "geo/proj_datum_shift.h"
@@ -43,6 +44,10 @@ class GdalProjModule final : public GeoModule {
   Result<PolygonOverlay> overlay_polygons(const std::vector<GeoPoint>& first,
                                           const std::vector<GeoPoint>& second) const override {
     return ogr_overlay_polygons(first, second);
+  }
+  Result<std::shared_ptr<const ExcludedArea>> excluded_area(
+      const std::string& path) const override {
+    return read_ogr_excluded_area(path);
   }
 };
 

@@ -22,7 +22,8 @@ struct FormatInfo {
 
 constexpr FormatInfo FORMATS[] = {
     {".geojson", PolygonFormat::GEOJSON, "GeoJSON"},
-    {".kml", PolygonFormat::KML, "KML"},
+    // libkml's driver writes a style's fill as well as its outline.
+    {".kml", PolygonFormat::KML, "LIBKML"},
     {".gpkg", PolygonFormat::GPKG, "GPKG"},
     {".shp", PolygonFormat::SHAPEFILE, "ESRI Shapefile"},
     {".csv", PolygonFormat::CSV, "CSV"},
@@ -64,14 +65,23 @@ const FormatInfo& info_of(PolygonFormat format) {
 // and renamed.
 constexpr const char* SHAPEFILE_PARTS[] = {".shp", ".shx", ".dbf", ".prj", ".cpg"};
 
-OGRFieldType ogr_type(AttributeType type) {
+// A whole number is 64 bits, but KML's schema has no such type (GDAL's
+// driver calls it a string): there it is 32 bits, enough for every whole
+// attribute (a curve, a channel, a count of radials, a status).
+OGRFieldType ogr_type(AttributeType type, PolygonFormat format) {
   switch (type) {
     case AttributeType::TEXT: return OFTString;
     case AttributeType::REAL: return OFTReal;
-    case AttributeType::WHOLE: return OFTInteger64;
+    case AttributeType::WHOLE: return format == PolygonFormat::KML ? OFTInteger : OFTInteger64;
     case AttributeType::TRUTH: return OFTInteger;
   }
   return OFTString;
+}
+
+// An OGR style of an outline of `colour` ("#rrggbb") 2 px wide, its inside
+// the same colour a quarter opaque: a KML LineStyle and PolyStyle.
+std::string contour_style(const std::string& colour) {
+  return "PEN(c:" + colour + "ff,w:2px);BRUSH(fc:" + colour + "40)";
 }
 
 
@@ -102,8 +112,6 @@ class OgrPolygonWriter final : public PolygonFileWriter {
     if (driver == nullptr) return Error::failed(std::string("GDAL has no ") + info.driver + " driver");
     VSIMkdir(folder_.c_str(), 0755);
     CPLStringList options;
-    // Google Earth names each placemark after the station.
-    if (format_ == PolygonFormat::KML) options.SetNameValue("NameField", "id");
     CPLErrorReset();
     dataset_ = driver->Create(main_.c_str(), 0, 0, 0, GDT_Unknown, options.List());
     if (dataset_ == nullptr) {
@@ -123,8 +131,11 @@ class OgrPolygonWriter final : public PolygonFileWriter {
       layer_options.SetNameValue("RFC7946", "YES");
     }
     if (format_ == PolygonFormat::CSV) layer_options.SetNameValue("STRING_QUOTING", "IF_NEEDED");
-    layer_ = dataset_->CreateLayer(layer_name.c_str(), points_only ? nullptr : &wgs84,
-                                   points_only ? wkbNone : wkbPolygon, layer_options.List());
+    // A KML layer holds the site's pins beside the polygons.
+    const OGRwkbGeometryType geometry =
+        points_only ? wkbNone : format_ == PolygonFormat::KML ? wkbUnknown : wkbPolygon;
+    layer_ = dataset_->CreateLayer(layer_name.c_str(), points_only ? nullptr : &wgs84, geometry,
+                                   layer_options.List());
     if (layer_ == nullptr) {
       return Error::failed("cannot be made (" +
                            last_gdal_error("GDAL could not create its layer") + ")");
@@ -145,9 +156,14 @@ class OgrPolygonWriter final : public PolygonFileWriter {
                     add_field("azimuth_deg", OFTReal) && add_field("distance_km", OFTReal) &&
                     add_field("lat", OFTReal) && add_field("lon", OFTReal);
     } else {
+      // Google Earth names each placemark and describes it from these two
+      // fields, which only KML has.
+      if (format_ == PolygonFormat::KML) {
+        fields_made = add_field("Name", OFTString) && add_field("Description", OFTString);
+      }
       for (const AttributeField& f : fields_) {
         fields_made = fields_made &&
-                      add_field(f.name, ogr_type(f.type),
+                      add_field(f.name, ogr_type(f.type, format_),
                                 f.type == AttributeType::TRUTH ? OFSTBoolean : OFSTNone);
       }
     }
@@ -226,8 +242,27 @@ class OgrPolygonWriter final : public PolygonFileWriter {
     OGRPolygon polygon;
     polygon.addRing(&ring);
     out.SetGeometry(&polygon);
+    const bool kml = format_ == PolygonFormat::KML;
+    if (kml) {
+      out.SetField("Name", feature.name.c_str());
+      out.SetField("Description", feature.description.c_str());
+      out.SetStyleString(contour_style(feature.line_colour).c_str());
+    }
     if (layer_->CreateFeature(&out) != OGRERR_NONE) {
       return Error::failed(last_gdal_error("GDAL could not write a feature"));
+    }
+    if (kml && feature.pin) {
+      // The site's pin: a placemark of its own, named after the station.
+      OGRFeature pin(definition);
+      const std::string name = feature.name.substr(0, feature.name.rfind(": "));
+      pin.SetField("Name", (name + " (site)").c_str());
+      pin.SetField("Description", feature.pin_description.c_str());
+      pin.SetStyleString("SYMBOL(c:#c0392bff,s:1.2)");
+      OGRPoint point(feature.pin->lon_deg, feature.pin->lat_deg);
+      pin.SetGeometry(&point);
+      if (layer_->CreateFeature(&pin) != OGRERR_NONE) {
+        return Error::failed(last_gdal_error("GDAL could not write the site's pin"));
+      }
     }
     return {};
   }

@@ -53,6 +53,15 @@ struct PolygonVertex {
 struct PolygonFeature {
   // In the order of the writer's fields.
   std::vector<AttributeValue> values;
+  // What a map shows of it (KML; the other formats hold the attributes
+  // only): a name, a description, the outline colour ("#rrggbb", the fill
+  // the same, mostly transparent), and a pin at a point (the site) or none,
+  // with a description of its own.
+  std::string name;
+  std::string description;
+  std::string line_colour = "#0b3d91";
+  std::optional<GeoPoint> pin;
+  std::string pin_description;
   // The contour in radial order (clockwise from north), not closed: the
   // writer orients the ring counter-clockwise and closes it.
   std::vector<PolygonVertex> vertices;

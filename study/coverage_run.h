@@ -26,8 +26,8 @@ using LineInHand = std::function<bool()>;
 
 struct StationResult {
   StationRow row;  // a bad row has its error and no station
-  // The station's coverage, or why it has none (a bad row's error too).
-  Result<StationCoverage> coverage = Error::failed("");
+  // The station's contours, or why it has none (a bad row's error too).
+  Result<StationContours> coverage = Error::failed("");
 };
 
 // Told each result in row order; false ends the run.

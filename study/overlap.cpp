@@ -12,16 +12,13 @@ namespace zamborix {
 
 namespace {
 
-// The station as coverage computes a radial of it: its facilities, one
-// field and curve.
-CoverageStation coverage_station(const StationGround& g, float field_dbu, Curve curve) {
+// The station as coverage computes a radial of it: its facilities.
+CoverageStation coverage_station(const StationGround& g) {
   CoverageStation s;
   s.id = g.station.id;
   s.site = g.station.site;
   s.height = {AntennaHeight::Reference::AMSL, g.facilities.rcamsl_m};
   s.erp_kw = g.facilities.erp_kw;
-  s.field_dbu = field_dbu;
-  s.curve = curve;
   s.channel = g.station.channel;
   s.pattern = g.facilities.pattern;
   s.rotation_deg = g.facilities.rotation_deg;
@@ -158,13 +155,14 @@ StationContour station_contour(const StationGround& ground, ContourRole role, fl
   c.role = role;
   c.field_dbu = field_dbu;
   const bool interfering = role == ContourRole::INTERFERING;
-  const CoverageStation f5050 = coverage_station(ground, field_dbu, Curve::F50_50);
-  const CoverageStation f5010 = coverage_station(ground, field_dbu, Curve::F50_10);
+  const CoverageStation station = coverage_station(ground);
+  const ContourLevel f5050{field_dbu, Curve::F50_50};
+  const ContourLevel f5010{field_dbu, Curve::F50_10};
   for (size_t i = 0; i < ground.radials.size(); i += static_cast<size_t>(step)) {
     // Every radial has a HAAT (read_station_ground), so each gives one.
-    std::optional<CoverageRadial> r = coverage_radial(interfering ? f5010 : f5050, ground.radials[i]);
+    std::optional<CoverageRadial> r = coverage_radial(station, interfering ? f5010 : f5050, ground.radials[i]);
     if (interfering && r->has_vertex() && r->contour.result.distance_km < F5010_NEAREST_KM) {
-      r = coverage_radial(f5050, ground.radials[i]);
+      r = coverage_radial(station, f5050, ground.radials[i]);
       ++c.f5050_radials;
     }
     c.radials.push_back(std::move(*r));

@@ -5,6 +5,7 @@
 
 #include "geo/geo_module.h"
 #include "model/tvfmfs.h"
+#include "study/limits.h"
 
 namespace zamborix {
 
@@ -14,16 +15,6 @@ std::string fixed1(double x) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.1f", x);
   return buffer;
-}
-
-std::string radial_list(const SiteHaat& haat, bool (*affected)(const RadialTerrain&)) {
-  std::string list;
-  for (const RadialTerrain& radial : haat.radials) {
-    if (!affected(radial)) continue;
-    if (!list.empty()) list += ", ";
-    list += shortest_double(radial.azimuth_deg);
-  }
-  return list;
 }
 
 std::string joined(const std::vector<std::string>& notes, const char* between) {
@@ -46,10 +37,25 @@ std::string site_text(const GeoPoint& site) {
   return shortest_double(site.lat_deg) + ", " + shortest_double(site.lon_deg);
 }
 
+std::vector<double> request_azimuths(const SiteRequest& request) {
+  return request.azimuths.empty() ? evenly_spaced_azimuths(request.radials) : request.azimuths;
+}
+
+std::optional<Error> rcamsl_against_ground(const char* option, double rcamsl_m, double ground_m,
+                                           const GeoPoint& site) {
+  const double agl = rcamsl_m - ground_m;
+  if (agl >= 0.0 && agl <= RCAGL_HIGHEST_M) return std::nullopt;
+  return Error::usage(std::string(option) + " \"" + shortest_double(rcamsl_m) + "\": " +
+                      (agl < 0.0 ? "below" : fixed1(agl) + " m above") + " the ground at the site " +
+                      site_text(site) + " (" + fixed1(ground_m) + " m)" +
+                      (agl < 0.0 ? ": an antenna under the ground" : "") +
+                      "; allowed: a centre of radiation 0 to 1000 m above the ground");
+}
+
 Result<SiteStudy> study_site(const SiteRequest& request, const TerrainFiles& files) {
   const std::unique_ptr<Terrain> terrain = files.reader();
-  Result<SiteHaat> read =
-      site_haat(*terrain, request.site, request.height, request.radials, request.sampling);
+  Result<SiteHaat> read = site_haat(*terrain, request.site, request.height,
+                                    request_azimuths(request), request.sampling);
   if (!read) return read.error();
   SiteHaat& haat = *read;
   const std::string where = site_text(request.site);
@@ -58,34 +64,21 @@ Result<SiteStudy> study_site(const SiteRequest& request, const TerrainFiles& fil
                          " in the terrain files, so --rcagl gives no height above sea level; "
                          "give --rcamsl, or terrain that covers the site");
   }
-  if (haat.rcagl_m && *haat.rcagl_m < 0.0) {
-    return Error::usage("--rcamsl \"" + shortest_double(request.height.metres) +
-                        "\": below the ground at the site " + where + " (" +
-                        fixed1(*haat.ground_m) + " m): an antenna under the ground; allowed: "
-                        "a centre of radiation at or above the ground");
+  if (request.height.reference == AntennaHeight::Reference::AMSL && haat.ground_m) {
+    if (std::optional<Error> e = rcamsl_against_ground("--rcamsl", request.height.metres,
+                                                       *haat.ground_m, request.site)) {
+      return *e;
+    }
   }
   if (!haat.haat_m) {
-    return Error::failed("no radial of the site " + where + " has terrain data from " +
+    return Error::failed("no radial of the site " + where + " has a point left to average from " +
                          shortest_double(request.sampling.first_km) + " to " +
-                         shortest_double(request.sampling.last_km) + " km; terrain: " +
-                         joined(files.paths(), "; "));
+                         shortest_double(request.sampling.last_km) + " km (no terrain data" +
+                         (request.sampling.water == WaterRule::SKIP ? ", water" : "") +
+                         (request.sampling.excluded ? ", excluded ground" : "") +
+                         "); terrain: " + joined(files.paths(), "; "));
   }
-  std::vector<std::string> notes;
-  const std::string without =
-      radial_list(haat, [](const RadialTerrain& r) { return !r.haat_m.has_value(); });
-  if (!without.empty()) {
-    notes.push_back("no terrain data on the radials at " + without +
-                    " degrees: left out of the HAAT");
-  }
-  const std::string partial = radial_list(haat, [](const RadialTerrain& r) {
-    return r.haat_m.has_value() && r.points_with_data < r.points;
-  });
-  if (!partial.empty()) {
-    notes.push_back(std::string("points without terrain data on the radials at ") + partial +
-                    " degrees: " +
-                    (request.sampling.nodata == NodataRule::ZERO ? "counted as sea level (0 m)"
-                                                                 : "left out of their averages"));
-  }
+  std::vector<std::string> notes = radial_notes(haat.radials, request.sampling);
   if (!haat.ground_m) notes.push_back("no terrain data at the site itself: no ground elevation");
   for (const std::string& warning : terrain->warnings()) notes.push_back(warning);
   SiteStudy study;

@@ -69,9 +69,9 @@ std::vector<std::string> csv_cells(std::string_view line) {
 }
 
 StationListParser::StationListParser(std::string path, CoverageStation defaults,
-                                     bool allow_outside_paths)
+                                     bool allow_outside_paths, PatternUnit pattern_unit)
     : path_(std::move(path)), defaults_(std::move(defaults)),
-      allow_outside_paths_(allow_outside_paths) {
+      allow_outside_paths_(allow_outside_paths), pattern_unit_(pattern_unit) {
   folder_ = std::filesystem::path(path_).parent_path().string();
 }
 
@@ -108,10 +108,10 @@ Status StationListParser::header(int64_t line, std::string_view text) {
                           "\"; allowed: a header with id, lat, lon, rcamsl_m or rcagl_m, erp_kw");
     }
   }
-  if ((columns_.count("rcamsl_m") == 0) == (columns_.count("rcagl_m") == 0)) {
+  if (columns_.count("rcamsl_m") == 0 && columns_.count("rcagl_m") == 0) {
     return Error::usage(where(line) +
-                        ": needs exactly one of the columns rcamsl_m and rcagl_m; allowed: a "
-                        "header with id, lat, lon, rcamsl_m or rcagl_m, erp_kw");
+                        ": needs a column rcamsl_m or rcagl_m (or both, each row giving one); "
+                        "allowed: a header with id, lat, lon, rcamsl_m or rcagl_m, erp_kw");
   }
   return {};
 }
@@ -141,7 +141,7 @@ std::shared_ptr<const AntennaPattern> StationListParser::pattern(const std::stri
       read = Error::usage("pattern " + in_quotes(cell) +
                           " lies outside the list's folder; allowed: a pattern file in the "
                           "list's folder or below it (or --allow-outside-paths)");
-    } else if (Result<AntennaPattern> parsed = AntennaPattern::read(key); parsed) {
+    } else if (Result<AntennaPattern> parsed = AntennaPattern::read(key, pattern_unit_); parsed) {
       read = std::make_shared<const AntennaPattern>(std::move(*parsed));
     } else {
       read = parsed.error();
@@ -179,19 +179,31 @@ StationRow StationListParser::parse_row(int64_t line, const std::vector<std::str
   };
   if (std::optional<std::string> id = cell("id")) row.id = *id;
   try {
-    if (cells.size() > columns_.size()) {
-      throw Problem{std::to_string(cells.size()) + " cells for " +
-                       std::to_string(columns_.size()) + " columns"};
+    if (cells.size() != columns_.size()) {
+      throw Problem{std::to_string(cells.size()) + (cells.size() == 1 ? " cell" : " cells") +
+                    " for " + std::to_string(columns_.size()) + " columns"};
     }
     if (row.id.empty()) throw Problem{"no id"};
     if (!is_valid_utf8(row.id)) throw Problem{"the id is not valid UTF-8"};
+    if (const auto [seen, fresh] = id_lines_.emplace(row.id, line); !fresh) {
+      row.warning = "the id " + in_quotes(row.id) + " again, first on line " +
+                    std::to_string(seen->second) + " (both are computed)";
+    }
     CoverageStation s = defaults_;
     s.id = row.id;
     s.site.lat_deg = number("lat", required("lat"));
     s.site.lon_deg = number("lon", required("lon"));
     if (std::abs(s.site.lat_deg) > LATITUDE_MOST_DEG) throw Problem{"lat " + required("lat") + " is outside -90 to 90"};
     if (std::abs(s.site.lon_deg) > LONGITUDE_MOST_DEG) throw Problem{"lon " + required("lon") + " is outside -180 to 180"};
-    const bool agl = columns_.count("rcagl_m") != 0;
+    const std::optional<std::string> amsl_cell = cell("rcamsl_m");
+    const std::optional<std::string> agl_cell = cell("rcagl_m");
+    if (amsl_cell && agl_cell) throw Problem{"both rcamsl_m and rcagl_m; give one"};
+    if (!amsl_cell && !agl_cell) {
+      throw Problem{columns_.count("rcamsl_m") != 0 && columns_.count("rcagl_m") != 0
+                        ? "no rcamsl_m or rcagl_m"
+                        : columns_.count("rcagl_m") != 0 ? "no rcagl_m" : "no rcamsl_m"};
+    }
+    const bool agl = agl_cell.has_value();
     const char* height_name = agl ? "rcagl_m" : "rcamsl_m";
     s.height.reference = agl ? AntennaHeight::Reference::AGL : AntennaHeight::Reference::AMSL;
     s.height.metres = number(height_name, required(height_name));
@@ -209,20 +221,28 @@ StationRow StationListParser::parse_row(int64_t line, const std::vector<std::str
     const std::optional<std::string> field = cell("field_dbu");
     const std::optional<std::string> class_cell = cell("class");
     if (field && class_cell) throw Problem{"both field_dbu and class; give one"};
+    std::optional<Curve> curve;
+    if (std::optional<std::string> text = cell("curve")) {
+      if (*text == "50") curve = Curve::F50_50;
+      else if (*text == "10") curve = Curve::F50_10;
+      else throw Problem{"curve " + in_quotes(*text) + " is not 50 or 10"};
+    }
+    // The row's field or class gives it one contour, on the row's curve
+    // (or the run's first); otherwise the run's contours, on the row's
+    // curve if it names one.
+    const Curve row_curve = curve.value_or(s.levels.front().curve);
     if (field) {
-      s.field_dbu = real("field_dbu", *field);
+      s.levels = {ContourLevel{real("field_dbu", *field), row_curve}};
       s.class_name.clear();
     }
     if (class_cell) {
       const StationClass* c = find_station_class(*class_cell);
       if (c == nullptr) throw Problem{"class " + in_quotes(*class_cell) + " is unknown"};
       s.class_name = c->name;
-      s.field_dbu = class_service_field(*c);
+      s.levels = {ContourLevel{class_service_field(*c), row_curve}};
     }
-    if (std::optional<std::string> curve = cell("curve")) {
-      if (*curve == "50") s.curve = Curve::F50_50;
-      else if (*curve == "10") s.curve = Curve::F50_10;
-      else throw Problem{"curve " + in_quotes(*curve) + " is not 50 or 10"};
+    if (curve && !field && !class_cell) {
+      for (ContourLevel& level : s.levels) level.curve = *curve;
     }
     if (std::optional<std::string> channel = cell("channel")) {
       const std::optional<int32_t> n = parse_whole(*channel);

@@ -3,13 +3,16 @@
 // caller reads them, so a list of any length takes no more memory than a
 // row, and a pipe is read once.
 //
-// Columns (any order, names in any case): id, lat, lon, one of rcamsl_m and
-// rcagl_m, erp_kw; optionally field_dbu or class (not both; neither: the
-// run's field), curve (50 or 10), channel, pattern (a pattern file; a
-// relative path is taken from the list's folder, and a path that leads out
-// of that folder is refused unless the run allows it) and rotation_deg. An
-// empty cell is a value not given. Cells may be quoted ("a, b"); a quoted
-// cell does not span lines. An id is kept as its bytes; it must be UTF-8.
+// Columns (any order, names in any case): id, lat, lon, rcamsl_m or
+// rcagl_m or both (each row then gives one of them), erp_kw; optionally
+// field_dbu or class (not both in a row; neither: the run's contours; either
+// gives the row its one contour, on its curve), curve (50 or 10), channel,
+// pattern (a pattern file; a relative path is taken from the list's
+// folder, and a path that leads out of that folder is refused unless the
+// run allows it) and rotation_deg. A row has as many cells as the header
+// has columns. An empty cell is a value not given. Cells may be quoted ("a,
+// b"); a quoted cell does not span lines. An id is kept as its bytes; it
+// must be UTF-8; an id seen before is a warning naming both lines.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +36,8 @@ struct StationRow {
   int64_t line = 0;  // counted from 1, the header included
   std::string id;
   std::optional<CoverageStation> station;
-  std::string error;  // "" when station holds the row
+  std::string error;    // "" when station holds the row
+  std::string warning;  // "" or one line: the id seen before, on line N
 };
 
 class StationListParser {
@@ -41,7 +45,8 @@ class StationListParser {
   // `path` names the list in messages and gives the folder that pattern
   // paths start from; `defaults` gives what a row does not (radials,
   // sampling, field, curve, channel).
-  StationListParser(std::string path, CoverageStation defaults, bool allow_outside_paths);
+  StationListParser(std::string path, CoverageStation defaults, bool allow_outside_paths,
+                    PatternUnit pattern_unit = PatternUnit::FROM_FILE);
 
   // The header, the list's first line that is not blank; a USAGE Error
   // naming the list and the line when a column is unknown, twice or
@@ -67,7 +72,9 @@ class StationListParser {
   std::string folder_;
   CoverageStation defaults_;
   bool allow_outside_paths_;
+  PatternUnit pattern_unit_;
   std::map<std::string, int> columns_;
+  std::map<std::string, int64_t> id_lines_;  // each id's first line
   std::map<std::string, Result<std::shared_ptr<const AntennaPattern>>> patterns_;
 };
 

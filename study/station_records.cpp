@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "study/allocation_rules.h"
 #include "study/limits.h"
 #include "study/numbers.h"
@@ -495,6 +497,12 @@ Status read_station_records(const std::vector<std::string>& paths, const RecordR
                           std::strerror(errno) + "); allowed: a readable station list");
     }
     LineFile file(opened);
+    // A folder opens but reads nothing: it is not a list, whatever it holds.
+    struct stat status {};
+    if (fstat(fileno(opened), &status) == 0 && S_ISDIR(status.st_mode)) {
+      return Error::usage("--stations " + in_quotes(path) +
+                          ": a folder; allowed: a readable station list");
+    }
     StationRecordParser parser(path);
     std::string text;
     bool too_long = false;

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "cli/commands.h"
 #include "tests/cli/program_runner.h"
@@ -57,6 +60,52 @@ CommandOutcome coverage(std::vector<std::string> words) {
   return run_command(words, [] { return std::string(); });
 }
 
+// Several contours from one read of the terrain: each level's rows are
+// those of a run of that level alone, to the byte, and a polygon file
+// holds one feature a level, each with its field, curve and status.
+TEST(CoverageCommand, SeveralContoursInOneRunAreTheSingleRunsContours) {
+  const std::vector<std::string> site{"--lat", "40.5", "--lon", "-100", "--rcagl", "300",
+                                      "--terrain", "x", "--erp", "3", "--radials", "12",
+                                      "--format", "csv"};
+  const auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> w = site;
+    w.insert(w.end(), more.begin(), more.end());
+    return coverage(w);
+  };
+  const auto rows = [](const std::string& csv) { return csv.substr(csv.find('\n') + 1); };
+  const CommandOutcome sixty = with({"--field", "60"});
+  const CommandOutcome fifty_four = with({"--field", "54"});
+  const CommandOutcome forty = with({"--field", "40", "--curve", "10"});
+  ASSERT_EQ(forty.status, EXIT_ANSWERED) << forty.err;
+  const CommandOutcome three = with({"--contour", "60:50", "--contour", "54:50", "--contour",
+                                     "40:10"});
+  ASSERT_EQ(three.status, EXIT_ANSWERED) << three.err;
+  EXPECT_EQ(three.out, sixty.out + rows(fifty_four.out) + rows(forty.out));
+  const CommandOutcome fields = with({"--field", "60,54"});
+  EXPECT_EQ(fields.out, sixty.out + rows(fifty_four.out));
+
+  TempDir dir;
+  const std::string file = dir.file("three.geojson");
+  const CommandOutcome written = with({"--contour", "60:50", "--contour", "54:50", "--contour",
+                                       "40:10", "--output", file});
+  ASSERT_EQ(written.status, EXIT_ANSWERED) << written.err;
+  EXPECT_EQ(written.out, "file,stations,contours,failed_rows,radials\n" + file + ",1,3,0,12\n");
+  std::ifstream in(file);
+  const nlohmann::json j = nlohmann::json::parse(in);
+  ASSERT_EQ(j["features"].size(), 3u);
+  const struct {
+    double field;
+    int curve;
+  } levels[] = {{60, 50}, {54, 50}, {40, 10}};
+  for (size_t i = 0; i < 3; ++i) {
+    const nlohmann::json& p = j["features"][i]["properties"];
+    EXPECT_EQ(p["field_dbu"], levels[i].field);
+    EXPECT_EQ(p["curve"], levels[i].curve);
+    EXPECT_EQ(p["status"], 0);
+    EXPECT_EQ(p["haat_m"], 300.0);
+  }
+}
+
 TEST(CoverageCommand, StationListGivesTheSameBytesForAnyJobsAndNamesBadRows) {
   TempDir dir;
   dir.file("p.csv", "0,1\n180,0.5\n");
@@ -84,7 +133,8 @@ TEST(CoverageCommand, StationListGivesTheSameBytesForAnyJobsAndNamesBadRows) {
     EXPECT_EQ(one.err,
               "zamborix: line 6 (S4): rcamsl_m \"abc\" is not a number\n"
               "zamborix: line 11 (S9): no erp_kw\n"
-              "zamborix: line 19 (S17): no terrain under the site\n");
+              "zamborix: line 19 (S17): no terrain under the site\n"
+              "zamborix: 3 of 30 lines failed; first: line 6\n");
     if (std::string(format) == "json") {
       // 27 stations of 8 radials, in row order, each line the station's id.
       std::istringstream lines(one.out);
@@ -98,10 +148,12 @@ TEST(CoverageCommand, StationListGivesTheSameBytesForAnyJobsAndNamesBadRows) {
       EXPECT_EQ(count, 27 * 8);
       // Class B's service contour is 54 dBu (S3), A's 60 (S1); both omnidirectional.
       EXPECT_NE(one.out.find("{\"id\":\"S3\",\"azimuth_deg\":0,\"haat_m\":300,\"haat_used_m\":300,"
-                             "\"erp_kw\":3,\"field_dbu\":54,"),
+                             "\"points_used\":131,\"points_no_data\":0,\"points_water\":0,"
+                             "\"points_excluded\":0,\"erp_kw\":3,\"field_dbu\":54,"),
                 std::string::npos);
       EXPECT_NE(one.out.find("{\"id\":\"S1\",\"azimuth_deg\":0,\"haat_m\":300,\"haat_used_m\":300,"
-                             "\"erp_kw\":3,\"field_dbu\":60,"),
+                             "\"points_used\":131,\"points_no_data\":0,\"points_water\":0,"
+                             "\"points_excluded\":0,\"erp_kw\":3,\"field_dbu\":60,"),
                 std::string::npos);
     }
   }
@@ -137,7 +189,7 @@ TEST(CoverageCommand, MapHasReliefContourSiteNorthArrowScaleAndTitle) {
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
   // A PNG (its signature in base64) under the contour.
   const size_t relief = svg.find("<image id=\"relief\"");
-  const size_t contour = svg.find("<polygon id=\"contour\"");
+  const size_t contour = svg.find("<polygon id=\"contour-1\"");
   ASSERT_NE(relief, std::string::npos);
   ASSERT_NE(contour, std::string::npos);
   EXPECT_LT(relief, contour);
@@ -156,6 +208,51 @@ TEST(CoverageCommand, MapHasReliefContourSiteNorthArrowScaleAndTitle) {
   EXPECT_NE(svg.find("RCAGL 300.0 m"), std::string::npos);
   // Every element closed: as many tags open as close.
   EXPECT_EQ(std::count(svg.begin(), svg.end(), '<'), std::count(svg.begin(), svg.end(), '>'));
+  // Ticks every 0.2 degree (the map spans about 0.8 degree of latitude
+  // and 1.1 of longitude), and the contour's range to 0.1 km.
+  EXPECT_NE(svg.find("<g id=\"ticks\""), std::string::npos);
+  EXPECT_NE(svg.find(">40.6\u00b0 N</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">100.0\u00b0 W</text>"), std::string::npos);
+  EXPECT_NE(svg.find("contour at 39.8 to 39.8 km</text>"), std::string::npos);
+
+  // Two contours: both drawn, the wider under, each in the legend.
+  const CommandOutcome two = coverage({"--lat", "40.5", "--lon", "-100", "--rcagl", "300",
+                                       "--terrain", "x", "--erp", "3", "--radials", "90",
+                                       "--field", "60,54", "--output", map});
+  ASSERT_EQ(two.status, EXIT_ANSWERED) << two.err;
+  std::ifstream again(map);
+  const std::string both((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+  EXPECT_LT(both.find("<polygon id=\"contour-2\""), both.find("<polygon id=\"contour-1\""));
+  const size_t legend = both.find("<g id=\"legend\">");
+  ASSERT_NE(legend, std::string::npos);
+  EXPECT_NE(both.find(">60 dBu F(50,50): ", legend), std::string::npos);
+  EXPECT_NE(both.find(">54 dBu F(50,50): ", legend), std::string::npos);
+  EXPECT_NE(both.find("Coverage: 2 contours, ERP 3 kW</text>"), std::string::npos);
+}
+
+// With a class, an ERP above its maximum is said in every radial's
+// message, as haat says it; the answer stands (status 0).
+TEST(CoverageCommand, AnErpAboveTheClassMaximumIsSaid) {
+  const CommandOutcome o = coverage({"--lat", "40.5", "--lon", "-100", "--rcagl", "300",
+                                     "--terrain", "x", "--erp", "50", "--class", "A",
+                                     "--radials", "4", "--format", "json"});
+  ASSERT_EQ(o.status, EXIT_ANSWERED) << o.err;
+  EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 4);
+  const std::string said = "\"status\":0,\"message\":\"THE ERP EXCEEDS THE MAXIMUM OF CLASS A (6 KW).\"";
+  size_t notes = 0;
+  for (size_t at = o.out.find(said); at != std::string::npos; at = o.out.find(said, at + 1)) {
+    ++notes;
+  }
+  EXPECT_EQ(notes, 4u);
+  const CommandOutcome text = coverage({"--lat", "40.5", "--lon", "-100", "--rcagl", "300",
+                                        "--terrain", "x", "--erp", "50", "--class", "A",
+                                        "--radials", "4"});
+  EXPECT_NE(text.out.find("\nNote: THE ERP EXCEEDS THE MAXIMUM OF CLASS A (6 KW).\n"),
+            std::string::npos) << text.out;
+  const CommandOutcome within = coverage({"--lat", "40.5", "--lon", "-100", "--rcagl", "300",
+                                          "--terrain", "x", "--erp", "6", "--class", "A",
+                                          "--radials", "4", "--format", "json"});
+  EXPECT_EQ(within.out.find("EXCEEDS"), std::string::npos);
 }
 
 // A map replaces the file that was there only once it is whole, and the
@@ -389,7 +486,8 @@ TEST(CoverageProgram, StreamsAListAndStopsOnAFailedWrite) {
   const ProgramRun eight = run_program(with_jobs("8"));
   EXPECT_EQ(one.status, 1);
   EXPECT_EQ(one.out, eight.out);
-  EXPECT_EQ(one.err, "zamborix: line 14 (OUT): no terrain under the site\n");
+  EXPECT_EQ(one.err, "zamborix: line 14 (OUT): no terrain under the site\n"
+                     "zamborix: 1 of 13 lines failed; first: line 14\n");
   EXPECT_EQ(eight.err, one.err);
   const CommandOutcome in_process = run_command(with_jobs("3"), [] { return std::string(); });
   EXPECT_EQ(one.out, in_process.out);

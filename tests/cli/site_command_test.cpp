@@ -2,6 +2,8 @@
 // the test writes: flat ground, so every HAAT is the antenna above it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <algorithm>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -60,13 +62,40 @@ TEST_F(SiteCommand, JsonHoldsEveryRadialAndTheFilesUsed) {
             "points without terrain data on the radials at 0 degrees: left out of their averages");
 }
 
+// Chosen azimuths come back in the order given, each with its points, and
+// an excluded area says how many points it took and why.
+TEST_F(SiteCommand, ChosenAzimuthsAndAnExcludedAreaSayWhatEachRadialUsed) {
+  const std::string area = folder_.file("east.geojson");
+  // Everything east of 8.1 E: the 90 degree radial from 46.1 N 8 E enters
+  // it at about 7.7 km (0.1 degree of longitude at 46.1 N), so its points
+  // from 7.8 km on, 83 of 131, are left out.
+  std::ofstream(area) << R"({"type":"Polygon","coordinates":[[[8.1,45],[9,45],[9,47],[8.1,47],[8.1,45]]]})";
+  const CommandOutcome o =
+      run({"site", "--lat", "46.1", "--lon", "8", "--rcagl", "50", "--terrain", flat_,
+           "--azimuths", "90,180,270", "--exclude", area, "--water", "skip", "--format", "json"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const nlohmann::json j = nlohmann::json::parse(o.out);
+  ASSERT_EQ(j["radials"].size(), 3u);
+  EXPECT_EQ(j["radials"][0]["azimuth_deg"], 90.0);
+  EXPECT_EQ(j["radials"][2]["azimuth_deg"], 270.0);
+  EXPECT_EQ(j["radials"][0]["points_excluded"], 83);
+  EXPECT_EQ(j["radials"][0]["points_used"], 48);
+  EXPECT_EQ(j["radials"][1]["points_used"], 131);
+  EXPECT_EQ(j["radials"][1]["points_excluded"], 0);
+  EXPECT_EQ(j["haat_m"], 50.0);
+  EXPECT_EQ(j["message"], "points inside the excluded area \"" + area +
+                              "\" on the radials at 90 degrees: left out of their averages");
+}
+
 TEST_F(SiteCommand, TextAndCsvNameTheSiteTheHaatAndTheTerrain) {
   const std::vector<std::string> words{"site", "--lat", "46.2", "--lon", "7.5", "--rcamsl",
                                        "400", "--radials", "4", "--terrain", flat_};
   const CommandOutcome text = run(words);
   ASSERT_EQ(text.status, 0) << text.err;
-  EXPECT_NE(text.out.find("Radial (deg)  Average terrain (m)  HAAT (m)  Points with data\n"
-                          "           0                250.0     150.0        131 of 131\n"),
+  EXPECT_NE(text.out.find("Radial (deg)  Average terrain (m)  HAAT (m)  Points used  No data  "
+                          "Water  Excluded\n"
+                          "           0                250.0     150.0   131 of 131        0      "
+                          "0         0\n"),
             std::string::npos)
       << text.out;
   EXPECT_NE(text.out.find("Site 46.2, 7.5: ground 250.0 m AMSL, RCAMSL 400.0 m, RCAGL 150.0 m, "
@@ -79,8 +108,10 @@ TEST_F(SiteCommand, TextAndCsvNameTheSiteTheHaatAndTheTerrain) {
   ASSERT_EQ(csv.status, 0);
   EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')),
             "lat,lon,ground_m,rcamsl_m,rcagl_m,haat_m,radials_with_data,azimuth_deg,"
-            "average_terrain_m,radial_haat_m,points,points_with_data,terrain,status,message");
-  EXPECT_NE(csv.out.find("\n46.2,7.5,250,400,150,150,4,270,250,150,131,131," + flat_ + ",0,\n"),
+            "average_terrain_m,radial_haat_m,points,points_used,points_with_data,points_no_data,"
+            "points_water,points_excluded,terrain,status,message");
+  EXPECT_NE(csv.out.find("\n46.2,7.5,250,400,150,150,4,270,250,150,131,131,131,0,0,0," + flat_ +
+                         ",0,\n"),
             std::string::npos)
       << csv.out;
   EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 5);
@@ -120,13 +151,28 @@ TEST_F(SiteCommand, ErrorsAreOneLineOnStderrWithNothingOnStdout) {
       {"unknown nodata rule", {"site", "--lat", "46", "--lon", "8", "--rcamsl", "1", "--nodata", "fill", "--terrain", t}, 2,
        "--nodata \"fill\": unknown rule; allowed: skip (points without data are left out) or "
        "zero (counted as sea level)"},
+      {"an azimuth beyond 360", {"site", "--lat", "46", "--lon", "8", "--rcamsl", "300", "--azimuths", "0, 400", "--terrain", t}, 2,
+       "--azimuths \"400\": out of range; allowed: comma-separated numbers from 0 to 360 "
+       "degrees, at most 3600"},
+      {"azimuths and radials", {"site", "--lat", "46", "--lon", "8", "--rcamsl", "300", "--azimuths", "0", "--radials", "4", "--terrain", t}, 2,
+       "site: --azimuths and --radials given together; allowed: one of them; see zamborix site "
+       "--help"},
+      {"an empty window", {"site", "--lat", "46", "--lon", "8", "--rcamsl", "300", "--window", "16:3", "--terrain", t}, 2,
+       "--window \"16:3\": an empty window (FROM not below TO); allowed: FROM:TO in km, 0 <= "
+       "FROM < TO <= 500"},
+      {"no excluded area", {"site", "--lat", "46", "--lon", "8", "--rcamsl", "300", "--exclude", "/nonexistent.geojson", "--terrain", t}, 2,
+       "--exclude \"/nonexistent.geojson\": not found"},
+      {"antenna 1000 m up through --rcamsl", {"site", "--lat", "46.2", "--lon", "7.5", "--rcamsl", "1250.5", "--terrain", t}, 2,
+       "--rcamsl \"1250.5\": 1000.5 m above the ground at the site 46.2, 7.5 (250.0 m); allowed: "
+       "a centre of radiation 0 to 1000 m above the ground"},
       {"not a raster", {"site", "--lat", "46", "--lon", "8", "--rcamsl", "1", "--terrain", "/etc/hostname"}, 1,
        "terrain file \"/etc/hostname\": not a raster file that GDAL can read"},
       {"no ground for RCAGL", {"site", "--lat", "44.99", "--lon", "8", "--rcagl", "10", "--terrain", t}, 1,
        "no ground under the site 44.99, 8 in the terrain files, so --rcagl gives no height above "
        "sea level; give --rcamsl, or terrain that covers the site"},
       {"no radial with data", {"site", "--lat", "40", "--lon", "8", "--rcamsl", "10", "--terrain", t}, 1,
-       "no radial of the site 40, 8 has terrain data from 3 to 16 km; terrain: " + t},
+       "no radial of the site 40, 8 has a point left to average from 3 to 16 km (no terrain "
+       "data); terrain: " + t},
       {"erp given a HAAT as well", {"erp", "A", "--haat", "100", "--lat", "46", "--lon", "8", "--rcamsl", "1", "--terrain", t}, 2,
        "erp: --haat and the site options given together; allowed: one of them; see zamborix erp "
        "--help"},
@@ -170,12 +216,15 @@ TEST_F(SiteCommand, ErpAtASiteSearchesAtTheSiteHaatAndSaysWhereItCameFrom) {
   const CommandOutcome high = run({"erp", "C", "--lat", "46.2", "--lon", "7.5", "--rcagl", "1000",
                                    "--rcamsl", "2000", "--terrain", flat_});
   EXPECT_EQ(high.status, 2);  // both heights
+  // An antenna 1650 m above flat ground is refused through --rcamsl as
+  // through --rcagl: no mast is that tall.
   const CommandOutcome above = run({"erp", "C", "--lat", "46.2", "--lon", "7.5", "--rcamsl",
                                     "1900.25", "--terrain", flat_});
-  EXPECT_EQ(above.status, 1);
+  EXPECT_EQ(above.status, 2);
   EXPECT_EQ(above.out, "");
   EXPECT_EQ(above.err,
-            "zamborix: the site's HAAT, 1650.2 m, is above 1600 m, beyond the curves: no answer for it\n");
+            "zamborix: --rcamsl \"1900.25\": 1650.2 m above the ground at the site 46.2, 7.5 "
+            "(250.0 m); allowed: a centre of radiation 0 to 1000 m above the ground\n");
 }
 
 // One rule for every answer: the same HAAT gives the same status, digits
@@ -233,7 +282,8 @@ TEST_F(SiteCommand, TheSameHaatTypedOrFromTerrainGivesTheSameAnswer) {
   EXPECT_EQ(buried.out, "");
   EXPECT_EQ(buried.err,
             "zamborix: --rcamsl \"200\": below the ground at the site 46.2, 7.5 (250.0 m): an "
-            "antenna under the ground; allowed: a centre of radiation at or above the ground\n");
+            "antenna under the ground; allowed: a centre of radiation 0 to 1000 m above the "
+            "ground\n");
   // No ERP is exit 1 from a site as from --haat: 100 dBu cannot be reached.
   const CommandOutcome none = run({"erp", "C", "--field", "200", "--lat", "46.2", "--lon", "7.5",
                                    "--rcagl", "700", "--terrain", flat_});

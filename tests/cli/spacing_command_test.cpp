@@ -68,6 +68,8 @@ TEST(SpacingCommand, ExitStatusesAndWhatEachSays) {
        "--channel and --frequency given together"},
       {"no list", with({"--channel", "253", "--stations", DATA + "/none.txt"}), 2, "",
        "none.txt\": cannot be opened"},
+      {"a folder for a list", with({"--channel", "253", "--stations", DATA}), 2, "",
+       "\": a folder; allowed: a readable station list"},
       {"jobs without proposals", with({"--channel", "253", "--jobs", "2", "--stations", FCC}), 2,
        "", "--jobs needs --proposals"},
   };

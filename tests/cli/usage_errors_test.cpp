@@ -228,6 +228,10 @@ std::string good_value(const OptionSpec& o) {
     case ValueKind::CLASS:
     case ValueKind::CLASS_LIST: return "A";
     case ValueKind::HAAT_RANGE: return "100:200:50";
+    case ValueKind::DOUBLE_LIST: return "0,90";
+    case ValueKind::REAL_LIST: return "60,54";
+    case ValueKind::KM_WINDOW: return "3:16";
+    case ValueKind::CONTOUR_LEVEL: return "60:50";
     case ValueKind::FILE: return "f";
     case ValueKind::TEXT: return "t";
     case ValueKind::FLAG: return "";

@@ -33,6 +33,7 @@ double distance_from_site_m(double lat, double lon) {
 PolygonFeature star() {
   PolygonFeature f;
   f.values = {std::string("KAAA"), 60.5, int64_t{50}, true};
+  f.name = "KAAA";
   for (int k = 0; k < N; ++k) {
     const double azimuth = 360.0 * k / N;
     const double km = 15.0 + k;
@@ -98,7 +99,7 @@ TEST(PolygonFiles, EachFormatReadsBackAsOneClosedRingAtTheRightDistances) {
     ASSERT_EQ(layer->GetFeatureCount(), 1);
     OGRFeature* f = layer->GetNextFeature();
     ASSERT_NE(f, nullptr);
-    // KML names each placemark after the id.
+    // KML names each placemark by its name.
     EXPECT_STREQ(f->GetFieldAsString(std::string(name) == "c.kml" ? "Name" : "id"), "KAAA");
     EXPECT_DOUBLE_EQ(f->GetFieldAsDouble("field_dbu"), 60.5);
     const OGRGeometry* g = f->GetGeometryRef();
@@ -127,6 +128,70 @@ TEST(PolygonFiles, EachFormatReadsBackAsOneClosedRingAtTheRightDistances) {
     }
     OGRFeature::DestroyFeature(f);
     GDALClose(d);
+  }
+}
+
+// A KML read back as a GIS reads it: each placemark named and described,
+// each contour's outline and quarter-opaque fill in its colour, the site's
+// pin beside the first, and numbers typed as numbers.
+TEST(PolygonFiles, KmlPlacemarksHaveNamesDescriptionsStylesAndTypedNumbers) {
+  GDALAllRegister();
+  test::TempFolder folder;
+  const std::string path = folder.file("c.kml");
+  PolygonFeature first = star();
+  first.description = "Class A, ERP 3 kW";
+  first.line_colour = "#0b3d91";
+  first.pin = SITE;
+  first.pin_description = "Site 45.5, 7.25";
+  PolygonFeature second = star();
+  second.name = "KAAA 40";
+  second.line_colour = "#d55e00";
+  write(path, {first, second});
+  GDALDatasetUniquePtr d(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR));
+  ASSERT_TRUE(d);
+  OGRLayer* layer = d->GetLayer(0);
+  ASSERT_EQ(layer->GetFeatureCount(), 3);  // two contours and a pin
+  OGRFeatureDefn* definition = layer->GetLayerDefn();
+  const struct {
+    const char* field;
+    OGRFieldType type;
+  } types[] = {{"id", OFTString}, {"field_dbu", OFTReal}, {"curve", OFTInteger},
+               {"estimate", OFTInteger}};
+  for (const auto& t : types) {
+    SCOPED_TRACE(t.field);
+    const int i = definition->GetFieldIndex(t.field);
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(definition->GetFieldDefn(i)->GetType(), t.type);
+  }
+  const struct {
+    const char* name;
+    const char* description;
+    OGRwkbGeometryType geometry;
+    const char* style;  // as OGR reads the KML style back
+  } expected[] = {
+      {"KAAA", "Class A, ERP 3 kW", wkbPolygon, "PEN(c:#0B3D91FF,w:2.000000px);BRUSH(fc:#0B3D9140)"},
+      {"KAAA (site)", "Site 45.5, 7.25", wkbPoint, ""},
+      {"KAAA 40", "", wkbPolygon, "PEN(c:#D55E00FF,w:2.000000px);BRUSH(fc:#D55E0040)"},
+  };
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.name);
+    OGRFeatureUniquePtr f(layer->GetNextFeature());
+    ASSERT_TRUE(f);
+    EXPECT_STREQ(f->GetFieldAsString("Name"), e.name);
+    EXPECT_STREQ(f->GetFieldAsString("Description"), e.description);
+    ASSERT_NE(f->GetGeometryRef(), nullptr);
+    EXPECT_EQ(wkbFlatten(f->GetGeometryRef()->getGeometryType()), e.geometry);
+    if (*e.style != '\0') {
+      ASSERT_NE(f->GetStyleString(), nullptr);
+      EXPECT_STREQ(f->GetStyleString(), e.style);
+    }
+    if (e.geometry == wkbPolygon) {
+      EXPECT_EQ(f->GetFieldAsInteger("curve"), 50);
+      EXPECT_DOUBLE_EQ(f->GetFieldAsDouble("field_dbu"), 60.5);
+    } else {
+      EXPECT_DOUBLE_EQ(f->GetGeometryRef()->toPoint()->getY(), SITE.lat_deg);
+      EXPECT_DOUBLE_EQ(f->GetGeometryRef()->toPoint()->getX(), SITE.lon_deg);
+    }
   }
 }
 

@@ -39,6 +39,13 @@ FormulaTerrain::Formula tilted(double base, double grade) {
   };
 }
 
+// The first contour of a station, or why it has none.
+Result<StationCoverage> first_contour(Terrain& terrain, const CoverageStation& station) {
+  Result<StationContours> contours = compute_coverage(terrain, station);
+  if (!contours) return contours.error();
+  return contours->front();
+}
+
 CoverageStation station_at(double rcamsl_m, float erp_kw, int radials) {
   CoverageStation s;
   s.site = SITE;
@@ -58,19 +65,22 @@ void expect_vertex_on_radial(const StationCoverage& c, const CoverageRadial& r) 
 TEST(Coverage, FlatGroundGivesTheContourAnswerOnEveryRadial) {
   struct Case {
     const char* name;
-    double rcamsl_m;   // ground at 100 m
+    double rcamsl_m;   // ground at 100 m around the site
+    double site_m;     // the ground at the site itself (a mast at most 1000 m tall)
     float haat_used;   // the curves' HAAT
     int32_t status;
   };
   const Case cases[] = {
-      {"inside the curves", 400.0, 300.0f, 0},
-      {"below 30 m", 110.0, 30.0f, 7},
-      {"above 1600 m", 1900.0, 1600.0f, 8},
+      {"inside the curves", 400.0, 100.0, 300.0f, 0},
+      {"below 30 m", 110.0, 100.0, 30.0f, 7},
+      {"above 1600 m", 1900.0, 1000.0, 1600.0f, 8},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    FormulaTerrain flat([](double, double) { return 100.0; });
-    const Result<StationCoverage> computed = compute_coverage(flat, station_at(k.rcamsl_m, 3.0f, 36));
+    FormulaTerrain flat([&](double lat, double lon) {
+      return lat == SITE.lat_deg && lon == SITE.lon_deg ? k.site_m : 100.0;
+    });
+    const Result<StationCoverage> computed = first_contour(flat, station_at(k.rcamsl_m, 3.0f, 36));
     ASSERT_TRUE(computed) << computed.error().message;
     const StationCoverage& c = *computed;
     ASSERT_EQ(c.radials.size(), 36u);
@@ -110,8 +120,8 @@ TEST(Coverage, TiltedPlaneAndRotatedPatternGiveEachRadialsHaatErpAndDistance) {
   CoverageStation s = station_at(500.0, 50.0f, 72);
   s.pattern = pattern;
   s.rotation_deg = 25.0;
-  s.field_dbu = 54.0f;
-  const Result<StationCoverage> computed = compute_coverage(plane, s);
+  s.levels = {{54.0f, Curve::F50_50}};
+  const Result<StationCoverage> computed = first_contour(plane, s);
   ASSERT_TRUE(computed) << computed.error().message;
   const StationCoverage& c = *computed;
   ASSERT_EQ(c.radials.size(), 72u);
@@ -149,11 +159,12 @@ TEST(Coverage, BadPatternFilesNameTheirLine) {
   const Case cases[] = {
       {"a cell that is no number", "azimuth,field\n0,1\n10,x\n", "line 3: relative field \"x\""},
       {"azimuths out of order", "0,1\n20,0.5\n10,0.5\n", "line 3: azimuth 10 does not follow"},
-      {"azimuth 360", "0,1\n360,0.5\n", "line 2: azimuth 360 is outside"},
+      {"360 unlike 0", "0,1\n90,0.5\n360,0.5\n", "line 3: the row at 360 degrees gives 0.5, but the row at 0 (line 1) gives 1"},
+      {"azimuth beyond 360", "0,1\n361,0.5\n", "line 2: azimuth 361 is outside 0 to 360"},
       {"a field above 1", "0,1\n90,1.5\n", "line 2: relative field 1.5 is outside"},
       {"a field of 0", "0,1\n90,0\n", "line 2: relative field 0 is outside"},
-      {"no field of 1", "0,0.9\n90,0.5\n", "line 2: no relative field equals 1"},
-      {"three cells", "0,1,2\n", "line 1: \"0,1,2\" is not two cells"},
+      {"no field of 1", "0,0.9\n90,0.5\n", "the greatest value is 0.9, not 1"},
+      {"three cells", "0,1,2\n", "line 1: \"0,1,2\" has 3 cells"},
       {"no rows", "azimuth,field\n", "line 1: no rows"},
   };
   for (const Case& k : cases) {
@@ -177,10 +188,13 @@ TEST(Coverage, BadPatternFilesNameTheirLine) {
 // no polygon; an antenna under the ground and a terrain that cannot be read
 // are no coverage at all, each for its true reason.
 TEST(Coverage, NoPolygonBeyondTheCurvesAndNoCoverageForAFalseStation) {
-  FormulaTerrain flat([](double, double) { return 100.0; });
+  // A peak 800 m above the plain under the site.
+  FormulaTerrain flat([](double lat, double lon) {
+    return lat == SITE.lat_deg && lon == SITE.lon_deg ? 900.0 : 100.0;
+  });
   CoverageStation far = station_at(1700.0, 10000.0f, 8);
-  far.field_dbu = 10.0f;
-  const Result<StationCoverage> beyond = compute_coverage(flat, far);
+  far.levels = {{10.0f, Curve::F50_50}};
+  const Result<StationCoverage> beyond = first_contour(flat, far);
   ASSERT_TRUE(beyond) << beyond.error().message;
   EXPECT_FALSE(beyond->whole());
   for (const CoverageRadial& r : beyond->radials) {
@@ -188,10 +202,11 @@ TEST(Coverage, NoPolygonBeyondTheCurvesAndNoCoverageForAFalseStation) {
     EXPECT_EQ(r.status, 2);
   }
   EXPECT_EQ(beyond->why_not_whole(),
-            "the 10 dBu contour runs beyond the curves (300 km) on the radials at 0, 45, 90, 135, "
+            "the 10 dBu F(50,50) contour runs beyond the curves (300 km) on the radials at 0, 45, "
+            "90, 135, "
             "180, 225, 270, 315 degrees: no polygon");
 
-  const Result<StationCoverage> buried = compute_coverage(flat, station_at(90.0, 3.0f, 8));
+  const Result<StationCoverage> buried = first_contour(flat, station_at(90.0, 3.0f, 8));
   ASSERT_FALSE(buried);
   EXPECT_EQ(buried.error().kind, Error::Kind::USAGE);
   EXPECT_NE(buried.error().message.find("below the ground"), std::string::npos);
@@ -200,9 +215,11 @@ TEST(Coverage, NoPolygonBeyondTheCurvesAndNoCoverageForAFalseStation) {
     if (lat > 40.02) return std::nullopt;
     return 100.0;
   });
-  const Result<StationCoverage> no_north = compute_coverage(dry, station_at(400.0, 3.0f, 8));
+  const Result<StationCoverage> no_north = first_contour(dry, station_at(400.0, 3.0f, 8));
   ASSERT_FALSE(no_north);
-  EXPECT_EQ(no_north.error().message, "no terrain along the radial at 0 degrees (3 to 16 km)");
+  EXPECT_EQ(no_north.error().message,
+            "no point left to average on the radial at 0 degrees (3 to 16 km; 131 points: 131 "
+            "without terrain data)");
 
   class Unreadable final : public Terrain {
    public:
@@ -211,7 +228,7 @@ TEST(Coverage, NoPolygonBeyondTheCurvesAndNoCoverageForAFalseStation) {
     }
     std::vector<std::string> used_sources() const override { return {}; }
   } unreadable;
-  const Result<StationCoverage> unread = compute_coverage(unreadable, station_at(400.0, 3.0f, 8));
+  const Result<StationCoverage> unread = first_contour(unreadable, station_at(400.0, 3.0f, 8));
   ASSERT_FALSE(unread);
   EXPECT_EQ(unread.error().message, "terrain file \"t.tif\": reading failed (truncated)");
 }
@@ -253,7 +270,7 @@ TEST(CoverageRun, AListGivesItsRowsInOrderForAnyJobs) {
         .run = {jobs, "test", {}},
         .deliver = [&](const StationResult& r) {
           got.push_back(std::to_string(r.row.line) + " " + r.row.id + ": " +
-                        (r.coverage ? std::to_string(r.coverage->radials.size()) + " radials"
+                        (r.coverage ? std::to_string(r.coverage->front().radials.size()) + " radials"
                                     : r.coverage.error().message));
           return true;
         }});

@@ -29,7 +29,8 @@ TEST(StationList, TheHeaderNamesKnownColumnsOnceAndTheRequiredOnes) {
       {"a column twice", "id,lat,lat,rcamsl_m,erp_kw",
        "--stations \"l.csv\" line 1: column \"lat\" twice"},
       {"no erp", "id,lat,lon,rcamsl_m", "--stations \"l.csv\" line 1: no column \"erp_kw\""},
-      {"both heights", "id,lat,lon,rcamsl_m,rcagl_m,erp_kw", "exactly one of the columns"},
+      {"both heights, one a row", "id,lat,lon,rcamsl_m,rcagl_m,erp_kw", ""},
+      {"no height", "id,lat,lon,erp_kw", "needs a column rcamsl_m or rcagl_m"},
   };
   for (const HeaderCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,6 +70,7 @@ TEST(StationList, EachBadRowSaysWhyAndEveryGoodOneIsItsStation) {
       {"ERP of 0", "S1,40.5,-100,400,0", "erp_kw 0 is outside above 0 up to 10000 kW"},
       {"ERP of 1e30", "S1,40.5,-100,400,1e30", "erp_kw 1e30 is outside above 0 up to 10000 kW"},
       {"too many cells", "S1,40.5,-100,400,3,7", "6 cells for 5 columns"},
+      {"too few cells", "S1,40.5,-100,400", "4 cells for 5 columns"},
       {"a line too long", long_id, "a line longer than 65536 bytes (it begins \"xxxx"},
   };
   for (const RowCase& c : cases) {
@@ -90,6 +92,41 @@ TEST(StationList, EachBadRowSaysWhyAndEveryGoodOneIsItsStation) {
       // A quote of the row is bounded: the first 80 bytes and an ellipsis.
       EXPECT_LT(row.error.size(), 200u);
     }
+  }
+}
+
+// A list with both height columns takes each row's own; an id seen before
+// is a warning that names the first line, and the row is still a station.
+TEST(StationList, RowsMixHeightsAndARepeatedIdIsAWarning) {
+  StationListParser parser("l.csv", {}, false);
+  ASSERT_TRUE(parser.header(1, "id,lat,lon,rcamsl_m,rcagl_m,erp_kw"));
+  struct Case {
+    int64_t line;
+    const char* row;
+    const char* error;  // "" when a station
+    AntennaHeight::Reference reference;
+    double metres;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {2, "S1,40.5,-100,400,,3", "", AntennaHeight::Reference::AMSL, 400.0, ""},
+      {3, "S2,40.5,-100,,50,3", "", AntennaHeight::Reference::AGL, 50.0, ""},
+      {4, "S3,40.5,-100,400,50,3", "both rcamsl_m and rcagl_m; give one", {}, 0.0, ""},
+      {5, "S4,40.5,-100,,,3", "no rcamsl_m or rcagl_m", {}, 0.0, ""},
+      {6, "S1,41,-100,,60,3", "", AntennaHeight::Reference::AGL, 60.0,
+       "the id \"S1\" again, first on line 2 (both are computed)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    const StationRow row = parser.row(c.line, c.row, false);
+    EXPECT_EQ(row.warning, c.warning);
+    if (*c.error != '\0') {
+      EXPECT_EQ(row.error, c.error);
+      continue;
+    }
+    ASSERT_TRUE(row.station) << row.error;
+    EXPECT_EQ(row.station->height.reference, c.reference);
+    EXPECT_EQ(row.station->height.metres, c.metres);
   }
 }
 
