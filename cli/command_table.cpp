@@ -247,6 +247,15 @@ constexpr OptionRule COVERAGE_RULES[] = {
     {OptionRule::NOT_TOGETHER, "--contour", "--curve"},
 };
 
+// The station lists of spacing, channels and overlap (study/station_records)
+// and the FCC facility ids they hold.
+constexpr const char* STATION_LISTS_HELP =
+    "A station list: the FCC FM Query's text export (pipe-delimited, NAD27), or a CSV with lat, "
+    "lon, class, channel or frequency_mhz, call or id [, facility_id, service, status, datum, "
+    "erp_kw, haat_m, rcamsl_m, rcagl_m]";
+constexpr Bounds FACILITY_IDS{0.0, 2147483647.0, false, ""};
+constexpr const char* FACILITY_IDS_ALLOWED = "a whole number from 0";
+
 // A proposed site and the station lists it is studied against, for spacing
 // and channels. The coordinates are in --datum, not the site options'
 // WGS84.
@@ -268,12 +277,8 @@ constexpr OptionSpec ALLOCATION_OPTIONS[] = {
      .allowed = "NAD83, NAD27 or WGS84 (any case)"},
     {.name = "--facility", .value_name = "ID",
      .help = "The proposed station's own FCC facility id: its records are left out",
-     .kind = ValueKind::WHOLE, .bounds = {0.0, 2147483647.0, false, ""},
-     .allowed = "a whole number from 0"},
-    {.name = "--stations", .value_name = "FILE",
-     .help = "A station list: the FCC FM Query's text export (pipe-delimited, NAD27), or a CSV "
-             "with lat, lon, class, channel or frequency_mhz, call or id [, facility_id, "
-             "service, status, datum, erp_kw, haat_m, rcamsl_m]",
+     .kind = ValueKind::WHOLE, .bounds = FACILITY_IDS, .allowed = FACILITY_IDS_ALLOWED},
+    {.name = "--stations", .value_name = "FILE", .help = STATION_LISTS_HELP,
      .kind = ValueKind::FILE, .required = true, .repeatable = true},
 };
 constexpr OptionGroup ALLOCATION_GROUP{"Site and station lists", ALLOCATION_OPTIONS};
@@ -337,12 +342,38 @@ constexpr OptionSpec OVERLAP_OPTIONS[] = {
      .help = "Another station, as key=value pairs separated by commas: id, lat, lon, class, "
              "channel, and for its own facilities erp with rcamsl or rcagl (and pattern, "
              "rotation); without erp it is studied at its class maximum",
-     .kind = ValueKind::TEXT, .required = true, .repeatable = true},
+     .kind = ValueKind::TEXT, .repeatable = true},
+    {.name = "--stations", .value_name = "FILE",
+     .help = "A station list to choose other stations from (with --call, --facility-id or "
+             "--short-spaced): the FCC FM Query's text export (NAD27), or a CSV as spacing reads",
+     .kind = ValueKind::FILE, .repeatable = true},
+    {.name = "--call", .value_name = "CALL",
+     .help = "Every record of this call sign in the lists is another station (any case; KABC "
+             "and KABC-FM are one)",
+     .kind = ValueKind::TEXT, .repeatable = true},
+    {.name = "--facility-id", .value_name = "ID",
+     .help = "Every record of this FCC facility id in the lists is another station",
+     .kind = ValueKind::WHOLE, .bounds = FACILITY_IDS, .allowed = FACILITY_IDS_ALLOWED,
+     .repeatable = true},
+    {.name = "--short-spaced", .value_name = "",
+     .help = "Every station of the lists that spacing finds short of its 73.207 distance to "
+             "this proposal, co-channel to 3rd adjacent, is another station",
+     .kind = ValueKind::FLAG},
+    {.name = "--facility", .value_name = "ID",
+     .help = "The proposed station's own FCC facility id: its records are never short-spaced "
+             "to it",
+     .kind = ValueKind::WHOLE, .bounds = FACILITY_IDS, .allowed = FACILITY_IDS_ALLOWED},
     {.name = "--output", .value_name = "FILE",
      .help = "Every contour and overlap: .geojson, .kml, .gpkg, .shp, .csv, or .svg (a map)",
      .kind = ValueKind::FILE},
 };
-constexpr OptionRule OVERLAP_RULES[] = {{OptionRule::NEEDS, "--rotation", "--pattern"}};
+constexpr OptionRule OVERLAP_RULES[] = {
+    {OptionRule::NEEDS, "--rotation", "--pattern"},
+    {OptionRule::NEEDS, "--call", "--stations"},
+    {OptionRule::NEEDS, "--facility-id", "--stations"},
+    {OptionRule::NEEDS, "--short-spaced", "--stations"},
+    {OptionRule::NEEDS, "--facility", "--short-spaced"},
+};
 
 constexpr CommandSpec COMMANDS[] = {
     {.name = "erp",
@@ -413,8 +444,11 @@ constexpr CommandSpec COMMANDS[] = {
                 "theirs its own",
      .options = OVERLAP_OPTIONS, .groups = SITE_JOBS_AND_OUTPUT, .rules = OVERLAP_RULES,
      .site = SiteUse::ALWAYS,
-     .footer = "Exit status: 0 no pair overlaps, 1 a pair overlaps or a contour could not be "
-               "found (with why), 2 a usage error.",
+     .footer = "The other stations are the --other ones and those --call, --facility-id and "
+               "--short-spaced choose from the --stations lists; a listed station's point is "
+               "converted from NAD27 to WGS84 through PROJ, and the output names the operation. "
+               "Exit status: 0 no pair overlaps, 1 a pair overlaps, a contour could not be "
+               "found (with why) or a record is bad, 2 a usage error.",
      .run = run_overlap},
 };
 

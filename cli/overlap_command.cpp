@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "cli/allocation_options.h"
 #include "cli/map_svg.h"
 #include "cli/output_files.h"
 #include "cli/overlap_svg.h"
@@ -13,6 +14,7 @@
 #include "geo/polygon_files.h"
 #include "geo/relief.h"
 #include "study/limits.h"
+#include "study/listed_stations.h"
 #include "study/numbers.h"
 #include "study/overlap.h"
 #include "study/site.h"
@@ -117,13 +119,175 @@ Result<ContourStation> proposed_station(const Arguments& a, const SiteRequest& s
   return s;
 }
 
-// ---------------------------------------------------------------- text
+// ---------------------------------------------------------------- stations of the lists
 
-std::string fixed(double x, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, x);
-  return text;
+// The other stations chosen from the --stations lists, and what the answer
+// says of them: the lists, the spacing study, and each station's record,
+// point and facilities.
+struct ListedOthers {
+  GatheredStations gathered;
+  std::vector<ContourStation> stations;
+  // By station id: the text's lines of its record, and the record's place
+  // ("fcc-fm.txt line 4") for the rows.
+  std::map<std::string, std::string> record_lines;
+  std::map<std::string, std::string> record_places;
+  std::string head;   // the text's lines before the stations, ended
+  // The chosen records left out, one line each, ended: on stdout in the
+  // text, on stderr with the rows.
+  std::string left_out;
+  bool not_studied = false;  // a chosen record is of a kind this study does not take
+  bool failed = false;       // a chosen record could not be studied (said on stderr)
+};
+
+std::vector<int64_t> facility_ids_of(const Arguments& a) {
+  std::vector<int64_t> ids;
+  for (const std::string& id : a.texts("--facility-id")) ids.push_back(std::stoll(id));
+  return ids;
 }
+
+// The record's name as the study's id, made unique: its call, then with
+// its status ("KAAA CP"), then with its line.
+std::string unique_id(const StationRecord& r, std::set<std::string>& ids) {
+  const std::string name = r.name();
+  for (const std::string& id : {name, name + " " + or_dash(r.status),
+                                name + " line " + std::to_string(r.line),
+                                name + " " + *r.file + " line " + std::to_string(r.line)}) {
+    if (ids.insert(id).second) return id;
+  }
+  return name + " " + std::to_string(ids.size());  // not reached: a record is read once
+}
+
+std::string spacing_text(const SpacingConcern& c) {
+  return std::string(relation_name(c.relation)) + " " + std::to_string(c.distance.rounded_km) +
+         " km of " + std::to_string(c.required_km);
+}
+
+std::string record_line(const ListedStation& s, const ChosenRecord& c) {
+  const StationRecord& r = *s.record;
+  std::vector<std::string> by;
+  if (c.by_call) by.push_back("call sign");
+  if (c.by_facility_id) by.push_back("facility id");
+  if (c.short_spaced) {
+    by.push_back(std::string("short spacing (") + spacing_text(*c.short_spaced) + ", " +
+                 verdict_name(c.short_spaced->verdict) + ")");
+  }
+  std::string chosen;
+  for (size_t i = 0; i < by.size(); ++i) chosen += (i > 0 ? " and " : "") + by[i];
+  std::string line = "  Record: " + in_quotes(*r.file) + " line " + std::to_string(r.line) +
+                     ", " + r.name() + " " + or_dash(r.status) +
+                     (r.facility_id ? ", facility " + std::to_string(*r.facility_id) : "") +
+                     ", chosen by " + chosen + "; " + datum_name(r.listed_datum) + " " +
+                     fixed(r.listed_point.lat_deg, 6) + ", " + fixed(r.listed_point.lon_deg, 6);
+  line += s.shift ? " to WGS84 " + shift_text(*s.shift) : std::string(", taken as WGS84");
+  return line + "\n  Studied at its " +
+         (s.station.own ? "own facilities: " : "class maximum facilities: ") + s.facilities_why +
+         "\n";
+}
+
+// The stations --call, --facility-id and --short-spaced choose from the
+// lists, each with an id no other station has. Bad lines are told on
+// stderr as they are read; a chosen record that cannot be studied is told
+// in `err`. A USAGE Error for a choice the lists cannot answer.
+Result<ListedOthers> listed_others(const Arguments& a, const ContourStation& proposed,
+                                   std::set<std::string>& ids, CommandContext& context,
+                                   std::string& err) {
+  ListedOthers out;
+  const CommandSpec& command = a.command();
+  const bool short_spaced = a.given("--short-spaced");
+  if (!a.given("--call") && !a.given("--facility-id") && !short_spaced) {
+    return command_error(command, "--stations needs --call, --facility-id or --short-spaced to "
+                                  "choose its stations");
+  }
+  // The proposed site is WGS84, taken as NAD83: the lists are gathered as
+  // spacing gathers them for such a site, so their verdicts are its.
+  Result<GatheredStations> g = gather_stations(a, Datum::NAD83, context, err);
+  if (!g) return g.error();
+  out.gathered = std::move(*g);
+  const AllocationStations& stations = out.gathered.stations;
+  out.head = stations_line(out.gathered);
+
+  std::optional<SpacingResult> spacing;
+  if (short_spaced) {
+    const std::optional<AllocationClass> c = allocation_class_of(proposed.station_class->name);
+    if (!c) {
+      return value_error("--class", proposed.station_class->name,
+                         "has no 73.207 Table 1 distances, so --short-spaced cannot choose",
+                         "A, B1, B, C3, C2, C1, C0 or C with --short-spaced");
+    }
+    Result<std::unique_ptr<DatumShift>> shift = site_datum_shift(Datum::NAD83, stations);
+    if (!shift) return shift.error();
+    Result<StudySite> site = study_site(proposed.site, shift->get());
+    if (!site) return site.error();
+    std::optional<int64_t> own;
+    if (a.given("--facility")) own = a.whole("--facility");
+    spacing = study_spacing(stations, {site->point, *c, own}, proposed.channel);
+    out.head += "Short-spaced to the proposal (spacing in " +
+                std::string(datum_name(stations.datum())) +
+                (site->shift ? ", the site at " + fixed(site->point.lat_deg, 6) + ", " +
+                                   fixed(site->point.lon_deg, 6) + " " + shift_text(*site->shift)
+                             : std::string()) +
+                "):";
+  }
+  StationChoice choice{a.texts("--call"), facility_ids_of(a), spacing ? &*spacing : nullptr};
+  ChosenStations chosen = choose_stations(stations, choice);
+  if (!chosen.unknown_calls.empty()) {
+    return value_error("--call", chosen.unknown_calls.front(), "no record of this call sign in "
+                       "the station lists", "a call sign of a record of --stations");
+  }
+  if (!chosen.unknown_facility_ids.empty()) {
+    return value_error("--facility-id", std::to_string(chosen.unknown_facility_ids.front()),
+                       "no record of this facility id in the station lists",
+                       "a facility id of a record of --stations");
+  }
+  if (spacing) {
+    std::string shorts;
+    for (const ChosenRecord& c : chosen.chosen) {
+      if (c.short_spaced) {
+        shorts += (shorts.empty() ? " " : ", ") + c.record->name() + " " + spacing_text(*c.short_spaced);
+      }
+    }
+    out.head += (shorts.empty() ? " none on a channel contour protection covers" : shorts) + "\n";
+    for (const SpacingConcern& c : chosen.short_on_if) {
+      out.left_out += "Left out, short-spaced on an IF channel, which contour protection does not "
+                  "cover (the spacing alone decides): " + c.station->name() + " " +
+                  spacing_text(c) + "\n";
+    }
+  }
+  for (const auto& [r, why] : chosen.not_studied) {
+    out.left_out += "Left out, not studied by this command (its own rules are not built yet): " +
+                r->name() + " (" + in_quotes(*r->file) + " line " + std::to_string(r->line) +
+                "), " + why + "\n";
+    out.not_studied = true;
+  }
+
+  std::unique_ptr<DatumShift> to_wgs84;
+  for (const ChosenRecord& c : chosen.chosen) {
+    if (c.record->listed_datum == Datum::NAD83 || to_wgs84) continue;
+    Result<std::unique_ptr<DatumShift>> made = create_datum_shift(c.record->listed_datum, Datum::NAD83);
+    if (!made) {
+      return Error{made.error().kind, "the chosen stations' NAD27 points must be converted to "
+                                      "WGS84, the terrain's datum, through PROJ; " +
+                                          made.error().message};
+    }
+    to_wgs84 = std::move(*made);
+  }
+  for (const ChosenRecord& c : chosen.chosen) {
+    std::set<std::string> trial = ids;
+    Result<ListedStation> s = listed_station(*c.record, unique_id(*c.record, trial), to_wgs84.get());
+    if (!s) {
+      err += tell_err(context, s.error().message + "; left out");
+      out.failed = true;
+      continue;
+    }
+    ids = std::move(trial);
+    out.record_lines[s->station.id] = record_line(*s, c);
+    out.record_places[s->station.id] = *c.record->file + " line " + std::to_string(c.record->line);
+    out.stations.push_back(std::move(s->station));
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- text
 
 std::string facilities_text(const ContourStation& s, const StudiedFacilities& f) {
   std::string text = s.id + ": " + fixed(s.site.lat_deg, 6) + ", " + fixed(s.site.lon_deg, 6) +
@@ -181,8 +345,11 @@ std::string unrelated_message(const PairStudy& p) {
          " lie more than three apart: no contour protection applies";
 }
 
-std::string pair_text(const PairStudy& p) {
+std::string pair_text(const PairStudy& p, const std::map<std::string, std::string>& record_lines) {
   std::string text = facilities_text(p.second, p.second_facilities);
+  if (auto record = record_lines.find(p.second.id); record != record_lines.end()) {
+    text += record->second;
+  }
   text += "  " + p.first.id + " and " + p.second.id + ": ";
   if (!p.relation) return text + unrelated_message(p) + "\n";
   text += std::string(relation_name(*p.relation)) + ", sites " + fixed(p.sites_km, 3) +
@@ -199,21 +366,32 @@ const std::vector<std::string>& row_columns() {
       "f5050_radials", "protected_dbu", "overlap", "overlap_km2", "clearance_km",
       "interfering_azimuth_deg", "protected_azimuth_deg", "radials", "checked_radials",
       "estimate", "interfering_facilities", "interfering_erp_kw", "interfering_rcamsl_m",
-      "interfering_rcagl_m", "interfering_haat_m", "protected_facilities", "protected_erp_kw",
-      "protected_rcamsl_m", "protected_rcagl_m", "protected_haat_m", "message"};
+      "interfering_rcagl_m", "interfering_haat_m", "interfering_lat", "interfering_lon",
+      "interfering_record", "protected_facilities", "protected_erp_kw", "protected_rcamsl_m",
+      "protected_rcagl_m", "protected_haat_m", "protected_lat", "protected_lon",
+      "protected_record", "message"};
   return columns;
 }
 
-void add_facilities(Row& row, bool interfering, const StudiedFacilities& f) {
+// The place of each listed station's record, by station id.
+using RecordPlaces = std::map<std::string, std::string>;
+
+void add_station(Row& row, bool interfering, const ContourStation& s, const StudiedFacilities& f,
+                 const RecordPlaces& places) {
   row.push_back({interfering ? "interfering_facilities" : "protected_facilities",
                  std::string(f.class_maximum ? "class maximum" : "own")});
   row.push_back({interfering ? "interfering_erp_kw" : "protected_erp_kw", f.erp_kw});
   row.push_back({interfering ? "interfering_rcamsl_m" : "protected_rcamsl_m", TerrainNumber{f.rcamsl_m}});
   row.push_back({interfering ? "interfering_rcagl_m" : "protected_rcagl_m", TerrainNumber{f.rcagl_m}});
   row.push_back({interfering ? "interfering_haat_m" : "protected_haat_m", TerrainNumber{f.haat_m}});
+  row.push_back({interfering ? "interfering_lat" : "protected_lat", FixedNumber{s.site.lat_deg}});
+  row.push_back({interfering ? "interfering_lon" : "protected_lon", FixedNumber{s.site.lon_deg}});
+  const auto place = places.find(s.id);
+  row.push_back({interfering ? "interfering_record" : "protected_record",
+                 place == places.end() ? RowValue{} : RowValue{place->second}});
 }
 
-std::vector<Row> pair_rows(const PairStudy& p) {
+std::vector<Row> pair_rows(const PairStudy& p, const RecordPlaces& places) {
   std::vector<Row> rows;
   if (!p.relation) {
     Row row{{"interfering_station", p.first.id},
@@ -221,8 +399,8 @@ std::vector<Row> pair_rows(const PairStudy& p) {
             {"relation", std::string("none")},
             {"sites_km", TerrainNumber{p.sites_km}},
             {"overlap", false}};
-    add_facilities(row, true, p.first_facilities);
-    add_facilities(row, false, p.second_facilities);
+    add_station(row, true, p.first, p.first_facilities, places);
+    add_station(row, false, p.second, p.second_facilities, places);
     row.push_back({"message", unrelated_message(p)});
     rows.push_back(std::move(row));
     return rows;
@@ -248,8 +426,10 @@ std::vector<Row> pair_rows(const PairStudy& p) {
             {"radials", int32_t{p.radials}},
             {"checked_radials", int32_t{p.checked_radials}},
             {"estimate", c.interfering.estimate() || c.protected_contour.estimate()}};
-    add_facilities(row, true, way == 0 ? p.first_facilities : p.second_facilities);
-    add_facilities(row, false, way == 0 ? p.second_facilities : p.first_facilities);
+    add_station(row, true, way == 0 ? p.first : p.second,
+                way == 0 ? p.first_facilities : p.second_facilities, places);
+    add_station(row, false, way == 0 ? p.second : p.first,
+                way == 0 ? p.second_facilities : p.first_facilities, places);
     std::string message = p.density_unsettled ? density_text(p) : std::string();
     for (const StudiedFacilities* f : {&p.first_facilities, &p.second_facilities}) {
       if (f->note.empty()) continue;
@@ -411,6 +591,11 @@ CommandEnd run_overlap(const Arguments& arguments, CommandContext& context) {
   }
   Result<ContourStation> proposed = proposed_station(arguments, *site);
   if (!proposed) return failure(proposed.error());
+  if (!arguments.given("--other") && !arguments.given("--stations")) {
+    return failure(command_error(arguments.command(),
+                                 "no other station: give --other, or --stations with --call, "
+                                 "--facility-id or --short-spaced"));
+  }
   std::vector<ContourStation> others;
   std::set<std::string> ids{proposed->id};
   for (const std::string& text : arguments.texts("--other")) {
@@ -423,14 +608,32 @@ CommandEnd run_overlap(const Arguments& arguments, CommandContext& context) {
     }
     others.push_back(std::move(*other));
   }
+  std::string err;
+  ListedOthers listed;
+  if (arguments.given("--stations")) {
+    Result<ListedOthers> chosen = listed_others(arguments, *proposed, ids, context, err);
+    if (!chosen) return {exit_status(chosen.error()), err + error_line(chosen.error().message)};
+    listed = std::move(*chosen);
+    if (context.format == OutputFormat::TEXT) {
+      listed.head += listed.left_out;
+    } else {
+      for (size_t start = 0; start < listed.left_out.size();) {
+        const size_t end = listed.left_out.find('\n', start);
+        err += tell_err(context, listed.left_out.substr(start, end - start));
+        start = end + 1;
+      }
+    }
+    for (ContourStation& s : listed.stations) others.push_back(std::move(s));
+  }
   const std::string output = arguments.given("--output") ? arguments.text("--output") : "";
   const bool map = !output.empty() && is_map(output);
   std::optional<PolygonFormat> format;
   if (!output.empty() && !map) {
     format = polygon_format_of(output);
     if (!format) {
-      return failure(value_error("--output", output, "unknown file type",
-                                 std::string(polygon_extensions()) + " or .svg"));
+      return {EXIT_USAGE, err + error_line(value_error("--output", output, "unknown file type",
+                                                      std::string(polygon_extensions()) + " or .svg")
+                                               .message)};
     }
   }
   // The files are made ready before anything is computed, so a path that
@@ -439,19 +642,32 @@ CommandEnd run_overlap(const Arguments& arguments, CommandContext& context) {
   if (!output.empty()) {
     if (Status opened = files_out.open(map ? std::vector<std::string>{""} : part_extensions(*format));
         !opened) {
-      return failure(opened.error());
+      return {exit_status(opened.error()), err + error_line(opened.error().message)};
     }
   }
+  LineSink& out = context.out;
+  if (others.empty()) {
+    // The lists chose no station that can be studied: nothing can overlap.
+    if (context.format == OutputFormat::TEXT) {
+      out.write(terminal_text(listed.head + "No other station to study: no pair is studied\n"));
+    } else if (context.format == OutputFormat::CSV) {
+      out.write(csv_header(row_columns()) + "\n");
+    }
+    if (!output.empty()) {
+      err += error_line("--output \"" + output + "\": no pair was studied; the file is not written");
+    }
+    return allocation_end(!listed.failed && !listed.not_studied, listed.gathered, std::move(err),
+                          out);
+  }
   Result<std::shared_ptr<const TerrainFiles>> files = scanned_terrain(site->terrain_paths, context);
-  if (!files) return failure(files.error());
+  if (!files) return {exit_status(files.error()), err + error_line(files.error().message)};
 
   const ParallelRun run{arguments.given("--jobs") ? arguments.whole("--jobs") : default_jobs(),
                         "overlap", context.hooks, output.empty()};
   OverlapStudy study = study_overlaps(**files, *proposed, others, options, run);
   if (study.proposed_error) {
-    return failure(*study.proposed_error);
+    return {exit_status(*study.proposed_error), err + error_line(study.proposed_error->message)};
   }
-  std::string err;
   std::vector<PairStudy> pairs;
   std::set<std::string> warned;
   int overlapping = 0;
@@ -468,14 +684,13 @@ CommandEnd run_overlap(const Arguments& arguments, CommandContext& context) {
     pairs.push_back(std::move(*pair));
   }
   const bool failed = pairs.size() != study.pairs.size();
-  LineSink& out = context.out;
   // The proposed station's facilities, as every pair holds them.
   const StudiedFacilities* proposed_facilities = pairs.empty() ? nullptr : &pairs[0].first_facilities;
   switch (context.format) {
     case OutputFormat::TEXT: {
-      std::string text;
+      std::string text = listed.head;
       if (proposed_facilities) text += "Proposed station " + facilities_text(*proposed, *proposed_facilities);
-      for (const PairStudy& p : pairs) text += "Other station " + pair_text(p);
+      for (const PairStudy& p : pairs) text += "Other station " + pair_text(p, listed.record_lines);
       bool estimate = false;
       for (const PairStudy& p : pairs) {
         for (const ContourClearance& c : p.directions) estimate = estimate || c.interfering.estimate();
@@ -497,7 +712,7 @@ CommandEnd run_overlap(const Arguments& arguments, CommandContext& context) {
     case OutputFormat::CSV: {
       std::string text = csv_header(row_columns()) + "\n";
       for (const PairStudy& p : pairs) {
-        for (const Row& row : pair_rows(p)) text += csv_line(row, row_columns()) + "\n";
+        for (const Row& row : pair_rows(p, listed.record_places)) text += csv_line(row, row_columns()) + "\n";
       }
       out.write(text);
       break;
@@ -505,7 +720,7 @@ CommandEnd run_overlap(const Arguments& arguments, CommandContext& context) {
     case OutputFormat::JSON: {
       std::string text;
       for (const PairStudy& p : pairs) {
-        for (const Row& row : pair_rows(p)) text += json_answer(row);
+        for (const Row& row : pair_rows(p, listed.record_places)) text += json_answer(row);
       }
       out.write(text);
       break;
@@ -523,7 +738,8 @@ CommandEnd run_overlap(const Arguments& arguments, CommandContext& context) {
   } else if (!output.empty()) {
     err += error_line("--output \"" + output + "\": no pair was studied; the file is not written");
   }
-  return checked({overlapping > 0 || failed ? EXIT_FAILED : EXIT_ANSWERED, err}, out);
+  return allocation_end(overlapping == 0 && !failed && !listed.failed, listed.gathered,
+                        std::move(err), out);
 }
 
 }  // namespace zamborix

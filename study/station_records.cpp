@@ -26,12 +26,6 @@ struct Problem {
   std::string why;
 };
 
-std::string upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
-
 std::string lower(std::string_view s) {
   std::string l(s);
   for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -127,18 +121,19 @@ std::optional<double> positive_of(const std::string& field, const std::optional<
 
 enum Column : uint8_t {
   ID, CALL, FACILITY_ID, SERVICE, LAT, LON, DATUM, CHANNEL, FREQUENCY_MHZ, CLASS, STATUS, ERP_KW,
-  HAAT_M, RCAMSL_M,
+  HAAT_M, RCAMSL_M, RCAGL_M, PATTERN,
   // Read past: the columns of a coverage list.
-  RCAGL_M, FIELD_DBU, CURVE, PATTERN, ROTATION_DEG,
+  FIELD_DBU, CURVE, ROTATION_DEG,
   COLUMN_COUNT
 };
 constexpr const char* COLUMN_NAMES[COLUMN_COUNT] = {
     "id",     "call",   "facility_id", "service",  "lat",      "lon",       "datum",
     "channel", "frequency_mhz", "class", "status", "erp_kw",  "haat_m",    "rcamsl_m",
-    "rcagl_m", "field_dbu", "curve", "pattern", "rotation_deg"};
+    "rcagl_m", "pattern", "field_dbu", "curve", "rotation_deg"};
 constexpr const char* CSV_ALLOWED =
     "lat, lon, class, channel or frequency_mhz, call or id; optionally facility_id, service, "
-    "status, datum, erp_kw, haat_m, rcamsl_m and the columns of coverage --stations";
+    "status, datum, erp_kw, haat_m, rcamsl_m, rcagl_m, pattern and the columns of coverage "
+    "--stations";
 
 // ---------------------------------------------------------------- FCC
 
@@ -428,6 +423,12 @@ StationRecordParser::Parsed StationRecordParser::csv_row(int64_t number, std::st
     if (const std::optional<std::string> rcamsl = cell(RCAMSL_M)) {
       r.rcamsl_m = number_of("rcamsl_m", *rcamsl);
     }
+    if (const std::optional<std::string> rcagl = cell(RCAGL_M)) {
+      r.rcagl_m = number_of("rcagl_m", *rcagl);
+    }
+    if (const std::optional<std::string> pattern = cell(PATTERN)) r.pattern = *pattern;
+    r.listed_point = r.point;
+    r.listed_datum = r.datum;
     parsed.record = std::move(r);
   } catch (const Problem& problem) {
     parsed.problem = RecordProblem{*file_, number, problem.field, problem.why};
@@ -479,6 +480,8 @@ StationRecordParser::Parsed StationRecordParser::fcc_row(int64_t number, std::st
     r.facility_id = facility_of("facility id (field 17)", given(FCC_FACILITY));
     r.point.lat_deg = dms_of("latitude (fields 18-21)", f, FCC_LATITUDE, true);
     r.point.lon_deg = dms_of("longitude (fields 22-25)", f, FCC_LONGITUDE, false);
+    r.listed_point = r.point;
+    r.listed_datum = r.datum;
     parsed.record = std::move(r);
   } catch (const Problem& problem) {
     parsed.problem = RecordProblem{*file_, number, problem.field, problem.why};

@@ -9,10 +9,11 @@
 //     which must agree), call or id (or both; the call is shown, else the
 //     id); optionally facility_id, service (FM when none), status, datum
 //     (NAD27, or NAD83 or WGS84, which are taken as one; NAD83 when none,
-//     as every other command's coordinates are), erp_kw, haat_m and
-//     rcamsl_m, and the other columns of `coverage --stations` (rcagl_m,
-//     field_dbu, curve, pattern, rotation_deg), read past, so one list
-//     serves both. Cells are split as that list's are (csv_cells).
+//     as every other command's coordinates are), erp_kw, haat_m, rcamsl_m,
+//     rcagl_m and pattern (kept as given: whether the station is
+//     directional), and the other columns of `coverage --stations`
+//     (field_dbu, curve, rotation_deg), read past, so one list serves
+//     both. Cells are split as that list's are (csv_cells).
 //   - the FCC FM Query's pipe-delimited text export, recognised by its
 //     first line starting with '|': the fields by position (0 the call
 //     sign, 1 the frequency "98.5  MHz", 2 the service, 3 the channel, 6
@@ -57,6 +58,12 @@ struct StationRecord {
   std::optional<double> erp_kw;
   std::optional<double> haat_m;
   std::optional<double> rcamsl_m;
+  std::optional<double> rcagl_m;
+  std::string pattern;  // the CSV's pattern cell as given; "" for none
+  // The point and its datum as the list gave them: a study that brings
+  // every record into one datum changes `point` and `datum`, not these.
+  GeoPoint listed_point;
+  Datum listed_datum = Datum::NAD83;
   // Where it was read: the file as named, shared by its records, and the
   // line, counted from 1.
   std::shared_ptr<const std::string> file;

@@ -1,5 +1,6 @@
 #include "study/text.h"
 
+#include <cctype>
 #include <cstdint>
 
 namespace zamborix {
@@ -21,6 +22,12 @@ std::string trimmed(std::string_view cell) {
   if (first == std::string_view::npos) return "";
   const size_t last = cell.find_last_not_of(" \t\r");
   return std::string(cell.substr(first, last - first + 1));
+}
+
+std::string upper(std::string_view text) {
+  std::string u(text);
+  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return u;
 }
 
 size_t utf8_sequence_length(std::string_view bytes) {

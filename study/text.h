@@ -19,6 +19,9 @@ std::string in_quotes(std::string_view text);
 // A cell without the blanks, tabs and carriage return around it.
 std::string trimmed(std::string_view cell);
 
+// The text with its ASCII letters in upper case ("kabc-fm" -> "KABC-FM").
+std::string upper(std::string_view text);
+
 // The length of the valid UTF-8 sequence at the start of `bytes` (1 to 4),
 // or 0 when it does not start with one (overlong forms, surrogates and code
 // points above U+10FFFF are invalid).

@@ -3,7 +3,11 @@
 // contours are circles with the radii of `zamborix contour`. The rows say
 // what the circles say, every polygon file reads back through OGR with
 // each contour named by station and contour at its radius, the exit
-// status follows the verdict, and a bad --other is one usage line.
+// status follows the verdict, and a bad --other is one usage line. Other
+// stations chosen from station lists the test writes: the short-spaced
+// ones by the Table 1 distances, by call sign and by facility id, a NAD27
+// record's point in WGS84 by the datum shift computed here, and the
+// facilities each record is studied at.
 #include <gdal_priv.h>
 #include <geodesic.h>
 #include <gtest/gtest.h>
@@ -12,8 +16,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "cli/commands.h"
@@ -189,6 +195,201 @@ TEST(OverlapCommand, BadStationsAreUsageErrors) {
     std::vector<std::string> words = pair_words(100.0, "250");
     words.back() = k.other;
     const CommandOutcome o = run(words);
+    EXPECT_EQ(o.status, EXIT_USAGE);
+    EXPECT_EQ(o.out, "");
+    EXPECT_NE(o.err.find(k.message), std::string::npos) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1);
+  }
+}
+
+// ---------------------------------------------------------------- station lists
+
+// WAAA, class A on channel 260 at 40 N 100 W, against a CSV list of class A
+// stations due north of it (WGS84) and an FCC export of one NAD27 record.
+// Class A to class A, Table 1 asks 115 km co-channel, 72 km first adjacent,
+// 31 km second and third adjacent and 10 km on an IF relation (channel 207
+// is 53 below 260); each station stands at least 3 km from its distance, so
+// the rounded 73.208(c) distance is on the same side as the geodesic one.
+struct ListFiles {
+  test::TempFolder folder;
+  std::string csv = folder.file("list.csv");
+  std::string fcc = folder.file("fcc.txt");
+  ListFiles() {
+    struct Listed {
+      const char* call;
+      int facility;
+      const char* service;
+      double km;
+      int channel;
+      const char* status;
+      const char* facilities;  // erp_kw,rcamsl_m
+    };
+    const Listed listed[] = {
+        {"WCO1", 1001, "FM", 110.0, 260, "LIC", "3,250"},  // short
+        {"WCO1", 1001, "FM", 112.0, 260, "CP", ","},       // short, its permit
+        {"WCO2-FM", 1002, "FM", 120.0, 260, "LIC", ","},   // meets 115
+        {"WADJ", 1003, "FM", 65.0, 261, "LIC", ","},       // short of 72
+        {"W2ND", 1004, "FM", 40.0, 262, "LIC", ","},       // meets 31
+        {"W3RD", 1005, "FM", 28.0, 263, "LIC", ","},       // short of 31
+        {"WIF", 1006, "FM", 8.0, 207, "LIC", ","},         // short of 10, IF only
+        {"WFAR", 1007, "FM", 5.0, 264, "LIC", ","},        // four channels apart
+        {"WLP", 1008, "FL", 30.0, 260, "LIC", ","},        // LPFM
+    };
+    std::ofstream list(csv);
+    list << "call,facility_id,service,lat,lon,channel,class,status,erp_kw,rcamsl_m\n";
+    for (const Listed& l : listed) {
+      char line[200];
+      std::snprintf(line, sizeof line, "%s,%d,%s,%.12f,-100,%d,%s,%s,%s\n", l.call, l.facility,
+                    l.service, test::latitude_north_of(40.0, l.km * 1000.0), l.channel,
+                    l.service[1] == 'L' ? "L1" : "A", l.status, l.facilities);
+      list << line;
+    }
+    // 40 30 N, 100 W in NAD27, channel 280: no relation to 260.
+    std::ofstream(fcc) << "|KFCC      |103.9 MHz  |FM  |280 |ND  |-   |A   |-   |LIC |TOWN "
+                          "|KS |US |BLH-1 |6.0    kW  |6.0    kW  |100.0   |100.0   |7001      "
+                          "|N |40  |30 | 0.0 |W |100 |0  | 0.0 |LICENSEE |\n";
+  }
+};
+
+const ListFiles& list_files() {
+  static const ListFiles files;
+  return files;
+}
+
+std::vector<std::string> listed_words(std::vector<std::string> choice) {
+  std::vector<std::string> words{"overlap", "--id", "WAAA", "--lat", "40", "--lon", "-100",
+                                 "--rcagl", "100", "--terrain", flat_terrain(), "--erp", "6",
+                                 "--class", "A", "--channel", "260", "--radials", "12",
+                                 "--format", "json", "--stations", list_files().csv,
+                                 "--stations", list_files().fcc};
+  words.insert(words.end(), choice.begin(), choice.end());
+  return words;
+}
+
+// The rows of WAAA's interfering contour, by the other station's id.
+std::map<std::string, nlohmann::json> rows_by_other(const std::string& out) {
+  std::map<std::string, nlohmann::json> rows;
+  for (const nlohmann::json& row : json_rows(out)) {
+    if (row["interfering_station"] == "WAAA") rows[row["protected_station"]] = row;
+  }
+  return rows;
+}
+
+TEST(OverlapCommand, ListsChooseTheShortSpacedTheCalledAndTheFacilities) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> choice;
+    std::set<std::string> studied;
+  };
+  const Case cases[] = {
+      {"short-spaced, co- to 3rd adjacent", {"--short-spaced"}, {"WCO1", "WCO1 CP", "WADJ", "W3RD"}},
+      {"short-spaced but the own facility", {"--short-spaced", "--facility", "1001"}, {"WADJ", "W3RD"}},
+      {"a call in any case", {"--call", "wadj"}, {"WADJ"}},
+      {"a call without its -FM", {"--call", "WCO2"}, {"WCO2-FM"}},
+      {"a facility's licence and permit", {"--facility-id", "1001"}, {"WCO1", "WCO1 CP"}},
+      {"choices together, each station once",
+       {"--call", "W2ND", "--call", "W3RD", "--short-spaced"},
+       {"WCO1", "WCO1 CP", "WADJ", "W2ND", "W3RD"}},
+      {"a call of another service", {"--call", "WLP"}, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const CommandOutcome o = run(listed_words(k.choice));
+    const std::map<std::string, nlohmann::json> rows = rows_by_other(o.out);
+    std::set<std::string> studied;
+    bool overlap = false;
+    for (const auto& [id, row] : rows) {
+      studied.insert(id);
+      overlap = overlap || row["overlap"].get<bool>();
+    }
+    EXPECT_EQ(studied, k.studied);
+    // No pair studied at all, with a chosen record left out, is no answer.
+    EXPECT_EQ(o.status, overlap || rows.empty() ? EXIT_FAILED : EXIT_ANSWERED) << o.err;
+    if (rows.empty()) {
+      EXPECT_NE(o.err.find("WLP (\"" + list_files().csv + "\" line 10), LPFM"), std::string::npos)
+          << o.err;
+    }
+  }
+}
+
+// The NAD27 point in WGS84 by the published three-parameter shift of
+// central North America (NAD27 to WGS 84 (6): -8, 159, 175 m): the point on
+// the Clarke 1866 ellipsoid to earth-centred coordinates, shifted, and back
+// to latitude and longitude on WGS84 by fixed-point iteration.
+GeoPoint nad27_to_wgs84(double lat_deg, double lon_deg) {
+  const double rad = std::acos(-1.0) / 180.0;
+  const double a27 = 6378206.4, b27 = 6356583.8;
+  const double e27 = 1.0 - (b27 * b27) / (a27 * a27);
+  const double lat = lat_deg * rad, lon = lon_deg * rad;
+  const double n = a27 / std::sqrt(1.0 - e27 * std::sin(lat) * std::sin(lat));
+  const double x = n * std::cos(lat) * std::cos(lon) - 8.0;
+  const double y = n * std::cos(lat) * std::sin(lon) + 159.0;
+  const double z = n * (1.0 - e27) * std::sin(lat) + 175.0;
+  const double a = 6378137.0, f = 1.0 / 298.257223563, e2 = f * (2.0 - f);
+  const double p = std::hypot(x, y);
+  double phi = std::atan2(z, p * (1.0 - e2));
+  for (int i = 0; i < 10; ++i) {
+    const double nn = a / std::sqrt(1.0 - e2 * std::sin(phi) * std::sin(phi));
+    const double h = p / std::cos(phi) - nn;
+    phi = std::atan2(z, p * (1.0 - e2 * nn / (nn + h)));
+  }
+  return {phi / rad, std::atan2(y, x) / rad};
+}
+
+TEST(OverlapCommand, ListedStationsAtTheirPointsAndFacilities) {
+  const CommandOutcome o = run(listed_words({"--call", "KFCC", "--call", "WCO1"}));
+  std::map<std::string, nlohmann::json> rows = rows_by_other(o.out);
+  ASSERT_EQ(rows.size(), 3u) << o.err;
+  // The FCC record: its NAD27 point shifted, and the class A maximum (6 kW
+  // at a HAAT of 100 m on ground of 100 m) although it gives ERP and HAAT.
+  const GeoPoint shifted = nad27_to_wgs84(40.5, -100.0);
+  const nlohmann::json& fcc = rows["KFCC"];
+  EXPECT_NEAR(fcc["protected_lat"].get<double>(), shifted.lat_deg, 1e-7);
+  EXPECT_NEAR(fcc["protected_lon"].get<double>(), shifted.lon_deg, 1e-7);
+  EXPECT_EQ(fcc["relation"], "none");
+  EXPECT_EQ(fcc["protected_facilities"], "class maximum");
+  EXPECT_EQ(fcc["protected_erp_kw"], 6.0);
+  EXPECT_NEAR(fcc["protected_rcamsl_m"].get<double>(), 200.0, 1e-6);
+  EXPECT_EQ(fcc["protected_record"], list_files().fcc + " line 1");
+  // The CSV record with erp_kw and rcamsl_m at its own, its permit without
+  // them at the class maximum; both at their WGS84 points as listed.
+  const nlohmann::json& own = rows["WCO1"];
+  EXPECT_EQ(own["protected_facilities"], "own");
+  EXPECT_EQ(own["protected_erp_kw"], 3.0);
+  EXPECT_NEAR(own["protected_rcagl_m"].get<double>(), 150.0, 1e-6);
+  EXPECT_NEAR(own["protected_lat"].get<double>(), test::latitude_north_of(40.0, 110000.0), 1e-9);
+  EXPECT_EQ(rows["WCO1 CP"]["protected_facilities"], "class maximum");
+  // The text names the shift, and says why each is studied as it is.
+  std::vector<std::string> words = listed_words({"--call", "KFCC"});
+  words.erase(std::find(words.begin(), words.end(), "--format"), std::find(words.begin(), words.end(), "--stations"));
+  const CommandOutcome text = run(words);
+  EXPECT_NE(text.out.find("NAD27 40.500000, -100.000000 to WGS84 by PROJ: NAD27 to WGS 84 (6)"),
+            std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("class maximum facilities: the record gives no antenna height"),
+            std::string::npos) << text.out;
+}
+
+TEST(OverlapCommand, ChoicesTheListsCannotAnswerAreUsageErrors) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* message;
+  };
+  const std::vector<std::string> none = listed_words({});
+  const std::vector<std::string> without_lists(none.begin(), none.end() - 4);
+  const auto plus = [](std::vector<std::string> w, std::vector<std::string> more) {
+    w.insert(w.end(), more.begin(), more.end());
+    return w;
+  };
+  const Case cases[] = {
+      {listed_words({"--call", "WZZZ"}), "--call \"WZZZ\": no record of this call sign"},
+      {listed_words({"--facility-id", "999"}), "--facility-id \"999\": no record of this facility id"},
+      {none, "--stations needs --call, --facility-id or --short-spaced"},
+      {without_lists, "no other station: give --other, or --stations"},
+      {plus(without_lists, {"--call", "WADJ"}), "--call"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.message);
+    const CommandOutcome o = run(k.words);
     EXPECT_EQ(o.status, EXIT_USAGE);
     EXPECT_EQ(o.out, "");
     EXPECT_NE(o.err.find(k.message), std::string::npos) << o.err;
