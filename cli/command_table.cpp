@@ -344,14 +344,14 @@ constexpr OptionSpec OVERLAP_OPTIONS[] = {
              "rotation); without erp it is studied at its class maximum",
      .kind = ValueKind::TEXT, .repeatable = true},
     {.name = "--stations", .value_name = "FILE",
-     .help = "A station list to choose other stations from (with --call, --facility-id or "
+     .help = "A station list to choose other stations from (with --call, --other-facility or "
              "--short-spaced): the FCC FM Query's text export (NAD27), or a CSV as spacing reads",
      .kind = ValueKind::FILE, .repeatable = true},
     {.name = "--call", .value_name = "CALL",
      .help = "Every record of this call sign in the lists is another station (any case; KABC "
              "and KABC-FM are one)",
      .kind = ValueKind::TEXT, .repeatable = true},
-    {.name = "--facility-id", .value_name = "ID",
+    {.name = "--other-facility", .value_name = "ID",
      .help = "Every record of this FCC facility id in the lists is another station",
      .kind = ValueKind::WHOLE, .bounds = FACILITY_IDS, .allowed = FACILITY_IDS_ALLOWED,
      .repeatable = true},
@@ -370,7 +370,7 @@ constexpr OptionSpec OVERLAP_OPTIONS[] = {
 constexpr OptionRule OVERLAP_RULES[] = {
     {OptionRule::NEEDS, "--rotation", "--pattern"},
     {OptionRule::NEEDS, "--call", "--stations"},
-    {OptionRule::NEEDS, "--facility-id", "--stations"},
+    {OptionRule::NEEDS, "--other-facility", "--stations"},
     {OptionRule::NEEDS, "--short-spaced", "--stations"},
     {OptionRule::NEEDS, "--facility", "--short-spaced"},
 };
@@ -444,7 +444,7 @@ constexpr CommandSpec COMMANDS[] = {
                 "theirs its own",
      .options = OVERLAP_OPTIONS, .groups = SITE_JOBS_AND_OUTPUT, .rules = OVERLAP_RULES,
      .site = SiteUse::ALWAYS,
-     .footer = "The other stations are the --other ones and those --call, --facility-id and "
+     .footer = "The other stations are the --other ones and those --call, --other-facility and "
                "--short-spaced choose from the --stations lists; a listed station's point is "
                "converted from NAD27 to WGS84 through PROJ, and the output names the operation. "
                "Exit status: 0 no pair overlaps, 1 a pair overlaps, a contour could not be "

@@ -141,7 +141,7 @@ struct ListedOthers {
 
 std::vector<int64_t> facility_ids_of(const Arguments& a) {
   std::vector<int64_t> ids;
-  for (const std::string& id : a.texts("--facility-id")) ids.push_back(std::stoll(id));
+  for (const std::string& id : a.texts("--other-facility")) ids.push_back(std::stoll(id));
   return ids;
 }
 
@@ -184,7 +184,7 @@ std::string record_line(const ListedStation& s, const ChosenRecord& c) {
          "\n";
 }
 
-// The stations --call, --facility-id and --short-spaced choose from the
+// The stations --call, --other-facility and --short-spaced choose from the
 // lists, each with an id no other station has. Bad lines are told on
 // stderr as they are read; a chosen record that cannot be studied is told
 // in `err`. A USAGE Error for a choice the lists cannot answer.
@@ -194,8 +194,8 @@ Result<ListedOthers> listed_others(const Arguments& a, const ContourStation& pro
   ListedOthers out;
   const CommandSpec& command = a.command();
   const bool short_spaced = a.given("--short-spaced");
-  if (!a.given("--call") && !a.given("--facility-id") && !short_spaced) {
-    return command_error(command, "--stations needs --call, --facility-id or --short-spaced to "
+  if (!a.given("--call") && !a.given("--other-facility") && !short_spaced) {
+    return command_error(command, "--stations needs --call, --other-facility or --short-spaced to "
                                   "choose its stations");
   }
   // The proposed site is WGS84, taken as NAD83: the lists are gathered as
@@ -235,7 +235,7 @@ Result<ListedOthers> listed_others(const Arguments& a, const ContourStation& pro
                        "the station lists", "a call sign of a record of --stations");
   }
   if (!chosen.unknown_facility_ids.empty()) {
-    return value_error("--facility-id", std::to_string(chosen.unknown_facility_ids.front()),
+    return value_error("--other-facility", std::to_string(chosen.unknown_facility_ids.front()),
                        "no record of this facility id in the station lists",
                        "a facility id of a record of --stations");
   }
@@ -594,7 +594,7 @@ CommandEnd run_overlap(const Arguments& arguments, CommandContext& context) {
   if (!arguments.given("--other") && !arguments.given("--stations")) {
     return failure(command_error(arguments.command(),
                                  "no other station: give --other, or --stations with --call, "
-                                 "--facility-id or --short-spaced"));
+                                 "--other-facility or --short-spaced"));
   }
   std::vector<ContourStation> others;
   std::set<std::string> ids{proposed->id};

@@ -286,7 +286,7 @@ TEST(OverlapCommand, ListsChooseTheShortSpacedTheCalledAndTheFacilities) {
       {"short-spaced but the own facility", {"--short-spaced", "--facility", "1001"}, {"WADJ", "W3RD"}},
       {"a call in any case", {"--call", "wadj"}, {"WADJ"}},
       {"a call without its -FM", {"--call", "WCO2"}, {"WCO2-FM"}},
-      {"a facility's licence and permit", {"--facility-id", "1001"}, {"WCO1", "WCO1 CP"}},
+      {"a facility's licence and permit", {"--other-facility", "1001"}, {"WCO1", "WCO1 CP"}},
       {"choices together, each station once",
        {"--call", "W2ND", "--call", "W3RD", "--short-spaced"},
        {"WCO1", "WCO1 CP", "WADJ", "W2ND", "W3RD"}},
@@ -382,8 +382,8 @@ TEST(OverlapCommand, ChoicesTheListsCannotAnswerAreUsageErrors) {
   };
   const Case cases[] = {
       {listed_words({"--call", "WZZZ"}), "--call \"WZZZ\": no record of this call sign"},
-      {listed_words({"--facility-id", "999"}), "--facility-id \"999\": no record of this facility id"},
-      {none, "--stations needs --call, --facility-id or --short-spaced"},
+      {listed_words({"--other-facility", "999"}), "--other-facility \"999\": no record of this facility id"},
+      {none, "--stations needs --call, --other-facility or --short-spaced"},
       {without_lists, "no other station: give --other, or --stations"},
       {plus(without_lists, {"--call", "WADJ"}), "--call"},
   };
