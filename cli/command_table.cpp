@@ -337,6 +337,7 @@ constexpr OptionSpec OVERLAP_OPTIONS[] = {
      .kind = ValueKind::WHOLE, .bounds = {201.0, 300.0, false, ""},
      .allowed = "an FM channel, 201 to 300", .required = true},
     PATTERN,
+    PATTERN_UNIT,
     ROTATION,
     {.name = "--other", .value_name = "STATION",
      .help = "Another station, as key=value pairs separated by commas: id, lat, lon, class, "

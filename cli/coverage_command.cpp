@@ -42,12 +42,6 @@ std::string fixed_shortest(double x) {
   return error == std::errc() ? std::string(text, end) : "?";
 }
 
-// The unit --pattern-unit gives the patterns, or theirs.
-PatternUnit pattern_unit(const Arguments& a) {
-  if (!a.given("--pattern-unit")) return PatternUnit::FROM_FILE;
-  return a.text("--pattern-unit") == "db" ? PatternUnit::DB : PatternUnit::FIELD;
-}
-
 // The station the words give, or a list's defaults (with --stations).
 Result<CoverageStation> station_of(const Arguments& a, const SiteRequest& site) {
   CoverageStation s;

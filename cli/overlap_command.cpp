@@ -32,8 +32,9 @@ constexpr const char* OTHER_FORM =
 constexpr const char* OTHER_KEYS[] = {"id",     "lat",    "lon",   "class",   "channel",
                                       "erp",    "rcamsl", "rcagl", "pattern", "rotation"};
 
-Result<std::shared_ptr<const AntennaPattern>> pattern_of(const std::string& path) {
-  Result<AntennaPattern> pattern = AntennaPattern::read(path);
+Result<std::shared_ptr<const AntennaPattern>> pattern_of(const std::string& path,
+                                                         PatternUnit unit) {
+  Result<AntennaPattern> pattern = AntennaPattern::read(path, unit);
   if (!pattern) return pattern.error();
   return std::make_shared<const AntennaPattern>(std::move(*pattern));
 }
@@ -41,7 +42,7 @@ Result<std::shared_ptr<const AntennaPattern>> pattern_of(const std::string& path
 // A station of --other: its key=value pairs, each value read as the
 // option of the same name reads it.
 Result<ContourStation> other_station(const CommandSpec& command, const std::string& text,
-                                     size_t index) {
+                                     size_t index, PatternUnit unit) {
   const auto bad = [&](const std::string& problem) {
     return value_error("--other", text, problem, OTHER_FORM);
   };
@@ -90,7 +91,7 @@ Result<ContourStation> other_station(const CommandSpec& command, const std::stri
     own.height = {amsl ? AntennaHeight::Reference::AMSL : AntennaHeight::Reference::AGL,
                   values[amsl ? "rcamsl" : "rcagl"].number};
     if (values.count("pattern")) {
-      Result<std::shared_ptr<const AntennaPattern>> pattern = pattern_of(values["pattern"].typed);
+      Result<std::shared_ptr<const AntennaPattern>> pattern = pattern_of(values["pattern"].typed, unit);
       if (!pattern) return pattern.error();
       own.pattern = *pattern;
     }
@@ -110,7 +111,7 @@ Result<ContourStation> proposed_station(const Arguments& a, const SiteRequest& s
   own.height = site.height;
   own.erp_kw = a.real("--erp");
   if (a.given("--pattern")) {
-    Result<std::shared_ptr<const AntennaPattern>> pattern = pattern_of(a.text("--pattern"));
+    Result<std::shared_ptr<const AntennaPattern>> pattern = pattern_of(a.text("--pattern"), pattern_unit(a));
     if (!pattern) return pattern.error();
     own.pattern = *pattern;
   }
@@ -599,7 +600,7 @@ CommandEnd run_overlap(const Arguments& arguments, CommandContext& context) {
   std::vector<ContourStation> others;
   std::set<std::string> ids{proposed->id};
   for (const std::string& text : arguments.texts("--other")) {
-    Result<ContourStation> other = other_station(arguments.command(), text, others.size());
+    Result<ContourStation> other = other_station(arguments.command(), text, others.size(), pattern_unit(arguments));
     if (!other) return failure(other.error());
     if (!ids.insert(other->id).second) {
       return failure(value_error("--other", text, "the id " + in_quotes(other->id) +

@@ -113,4 +113,9 @@ void add_site_fields(LineAnswer& answer, const SiteRequest& r, const SiteStudy& 
   if (!s.message.empty()) answer.text += "Note: " + s.message + "\n";
 }
 
+PatternUnit pattern_unit(const Arguments& a) {
+  if (!a.given("--pattern-unit")) return PatternUnit::FROM_FILE;
+  return a.text("--pattern-unit") == "db" ? PatternUnit::DB : PatternUnit::FIELD;
+}
+
 }  // namespace zamborix

@@ -9,6 +9,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/row_writer.h"
+#include "study/pattern.h"
 #include "study/site.h"
 
 namespace zamborix {
@@ -18,6 +19,10 @@ namespace zamborix {
 // ZAMBORIX_TERRAIN when no --terrain is given. For coverage with
 // --stations only the terrain and the sampling are read.
 Result<SiteRequest> site_request(const Arguments& arguments, int radials);
+
+// The unit --pattern-unit gives a command's pattern files (coverage,
+// overlap), or FROM_FILE: each file's own.
+PatternUnit pattern_unit(const Arguments& arguments);
 
 // The site's study, its terrain scanned once per run when the context
 // keeps scans.

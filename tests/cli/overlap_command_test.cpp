@@ -115,6 +115,44 @@ TEST(OverlapCommand, RowsAndExitStatusFollowTheCircles) {
   }
 }
 
+// One pattern written as relative field and as dB (--pattern-unit db),
+// for the proposal and for an --other: the same contours either way. A
+// field of 0.1 towards the other station is -20 dB.
+TEST(OverlapCommand, APatternInDecibelsIsThePatternInRelativeField) {
+  const test::TempFolder dir;
+  const std::string field = dir.file("field.csv");
+  const std::string db = dir.file("db.csv");
+  std::ofstream(field) << "0,0.1\n90,1\n180,1\n270,1\n";
+  std::ofstream(db) << "0,-20\n90,0\n180,0\n270,0\n";
+  const auto rows = [&](const std::string& pattern, bool in_db) {
+    std::vector<std::string> words = pair_words(100.0, "250");
+    words.back() += ",pattern=" + pattern;
+    words.insert(words.end(), {"--pattern", pattern, "--radials", "90", "--format", "json"});
+    if (in_db) words.insert(words.end(), {"--pattern-unit", "db"});
+    const CommandOutcome o = run(words);
+    EXPECT_NE(o.status, EXIT_USAGE) << o.err;
+    return json_rows(o.out);
+  };
+  const std::vector<nlohmann::json> from_field = rows(field, false);
+  const std::vector<nlohmann::json> from_db = rows(db, true);
+  ASSERT_EQ(from_field.size(), 2u);
+  ASSERT_EQ(from_db.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(from_db[i]["overlap"], from_field[i]["overlap"]);
+    for (const char* key : {"overlap_km2", "clearance_km"}) {
+      if (from_field[i][key].is_null()) {
+        EXPECT_TRUE(from_db[i][key].is_null());
+      } else {
+        EXPECT_NEAR(from_db[i][key].get<double>(), from_field[i][key].get<double>(), 1e-3);
+      }
+    }
+  }
+  // Read as relative field, the dB file's values are no field at all.
+  std::vector<std::string> words = pair_words(100.0, "250");
+  words.insert(words.end(), {"--pattern", db});
+  EXPECT_EQ(run(words).status, EXIT_USAGE);
+}
+
 TEST(OverlapCommand, PolygonFilesReadBackWithEveryContourNamedAtItsRadius) {
   const test::TempFolder dir;
   const double interfering = contour_km("6", "40", "10");
