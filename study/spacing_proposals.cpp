@@ -66,13 +66,7 @@ SpacingProposal SpacingProposalParser::row(int64_t line, std::string_view text,
     return p;
   }
   const std::vector<std::string> cells = csv_cells(text);
-  const auto cell = [&](Column c) -> std::optional<std::string> {
-    const int i = columns_[c];
-    if (i < 0 || static_cast<size_t>(i) >= cells.size() || cells[static_cast<size_t>(i)].empty()) {
-      return std::nullopt;
-    }
-    return cells[static_cast<size_t>(i)];
-  };
+  const auto cell = [&](Column c) { return csv_cell(cells, columns_[c]); };
   const auto required = [&](Column c) {
     std::optional<std::string> value = cell(c);
     if (!value) throw Problem{std::string(COLUMN_NAMES[c]) + ": none given"};

@@ -36,6 +36,13 @@ bool within_folder(const std::filesystem::path& path, const std::filesystem::pat
 
 }  // namespace
 
+std::optional<std::string> csv_cell(const std::vector<std::string>& cells, int index) {
+  if (index < 0 || static_cast<size_t>(index) >= cells.size()) return std::nullopt;
+  const std::string& cell = cells[static_cast<size_t>(index)];
+  if (cell.empty()) return std::nullopt;
+  return cell;
+}
+
 std::vector<std::string> csv_cells(std::string_view line) {
   std::vector<std::string> cells;
   std::string cell;
@@ -157,10 +164,7 @@ StationRow StationListParser::parse_row(int64_t line, const std::vector<std::str
   row.line = line;
   auto cell = [&](const char* name) -> std::optional<std::string> {
     auto column = columns_.find(name);
-    if (column == columns_.end()) return std::nullopt;
-    const size_t i = static_cast<size_t>(column->second);
-    if (i >= cells.size() || cells[i].empty()) return std::nullopt;
-    return cells[i];
+    return column == columns_.end() ? std::nullopt : csv_cell(cells, column->second);
   };
   auto required = [&](const char* name) {
     std::optional<std::string> value = cell(name);

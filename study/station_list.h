@@ -81,4 +81,8 @@ class StationListParser {
 // A CSV line's cells, quotes removed.
 std::vector<std::string> csv_cells(std::string_view line);
 
+// The cell of column `index` (-1: a column the header has not), or nothing
+// when the row has no such cell or it is empty: a value not given.
+std::optional<std::string> csv_cell(const std::vector<std::string>& cells, int index);
+
 }  // namespace zamborix
