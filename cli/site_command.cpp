@@ -8,7 +8,7 @@ namespace zamborix {
 
 namespace {
 
-std::string optional_fixed1(const std::optional<double>& x) { return x ? fixed1(*x) : "no data"; }
+std::string optional_metres_text(const std::optional<double>& x) { return x ? metres_text(*x) : "no data"; }
 
 std::string pad_left(const std::string& s, size_t width) {
   return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
@@ -53,8 +53,8 @@ std::string site_text_output(const SiteRequest& r, const SiteStudy& s) {
   out += "Radial (deg)  Average terrain (m)  HAAT (m)  Points used  No data  Water  Excluded\n";
   for (const RadialTerrain& radial : h.radials) {
     out += pad_left(shortest_double(radial.azimuth_deg), 12) +
-           pad_left(optional_fixed1(radial.average_terrain_m), 21) +
-           pad_left(optional_fixed1(radial.haat_m), 10) +
+           pad_left(optional_metres_text(radial.average_terrain_m), 21) +
+           pad_left(optional_metres_text(radial.haat_m), 10) +
            pad_left(std::to_string(radial.points_used) + " of " + std::to_string(radial.points),
                     13) +
            pad_left(std::to_string(radial.points_no_data), 9) +
@@ -62,9 +62,9 @@ std::string site_text_output(const SiteRequest& r, const SiteStudy& s) {
            pad_left(std::to_string(radial.points_excluded), 10) + "\n";
   }
   out += "Site " + site_text(r.site) + ": ground " +
-         (h.ground_m ? fixed1(*h.ground_m) + " m AMSL" : std::string("no data")) + ", RCAMSL " +
-         fixed1(h.rcamsl_m) + " m, RCAGL " + optional_fixed1(h.rcagl_m) +
-         (h.rcagl_m ? " m" : "") + ", HAAT " + fixed1(*h.haat_m) + " m (mean of " +
+         (h.ground_m ? metres_text(*h.ground_m) + " m AMSL" : std::string("no data")) + ", RCAMSL " +
+         metres_text(h.rcamsl_m) + " m, RCAGL " + optional_metres_text(h.rcagl_m) +
+         (h.rcagl_m ? " m" : "") + ", HAAT " + metres_text(*h.haat_m) + " m (mean of " +
          std::to_string(h.radials_with_data) + " of " + std::to_string(h.radials.size()) +
          " radials)\n";
   out += "Terrain: " + terrain_text(s.terrain_used) + "\n";

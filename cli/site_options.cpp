@@ -8,14 +8,6 @@
 
 namespace zamborix {
 
-std::string fixed1(double x) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.1f", x);
-  std::string s = buffer;
-  if (s == "-0.0") s = "0.0";
-  return s;
-}
-
 Result<SiteRequest> site_request(const Arguments& a, int radials) {
   SiteRequest r;
   if (a.given("--lat")) r.site.lat_deg = a.number("--lat");
@@ -106,9 +98,9 @@ void add_site_fields(LineAnswer& answer, const SiteRequest& r, const SiteStudy& 
   // Below the curves' lowest HAAT they read 30 m.
   const float curves = s.curves_haat_m < CURVES_HAAT_LOWEST_M ? CURVES_HAAT_LOWEST_M
                                                                : s.curves_haat_m;
-  answer.text += "HAAT from terrain: " + fixed1(*h.haat_m) + " m (the curves took " +
+  answer.text += "HAAT from terrain: " + metres_text(*h.haat_m) + " m (the curves took " +
                  shortest_real(curves) + " m) at the site " + site_text(r.site) + ", RCAMSL " +
-                 fixed1(h.rcamsl_m) + " m, " + std::to_string(h.radials_with_data) + " of " +
+                 metres_text(h.rcamsl_m) + " m, " + std::to_string(h.radials_with_data) + " of " +
                  std::to_string(h.radials.size()) + " radials; terrain: " + terrain + "\n";
   if (!s.message.empty()) answer.text += "Note: " + s.message + "\n";
 }

@@ -40,7 +40,4 @@ Result<std::shared_ptr<const TerrainFiles>> scanned_terrain(const std::vector<st
 // naming the radials that miss data).
 void add_site_fields(LineAnswer& answer, const SiteRequest& request, const SiteStudy& study);
 
-// "262.0": a length of terrain as the text shows it, to 0.1 m.
-std::string fixed1(double x);
-
 }  // namespace zamborix

@@ -223,12 +223,6 @@ namespace {
 // A float as the double nearest its shortest text.
 double as_printed(float x) { return std::strtod(shortest_real(x).c_str(), nullptr); }
 
-// Terrain metres as the answers print them, to 0.1 m.
-std::string metres_text(double m) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.1f", m);
-  return std::string(text) == "-0.0" ? "0.0" : text;
-}
 double metres_as_printed(double m) { return std::strtod(metres_text(m).c_str(), nullptr); }
 
 }  // namespace

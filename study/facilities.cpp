@@ -7,16 +7,6 @@
 
 namespace zamborix {
 
-namespace {
-
-std::string metres_text(double m) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.1f", m);
-  return text;
-}
-
-}  // namespace
-
 Result<StudiedFacilities> studied_facilities(Terrain& terrain, const ContourStation& station,
                                              const RadialSampling& sampling) {
   const auto missing = [&](std::string why) {

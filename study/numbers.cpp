@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "console/record_output.h"
 
@@ -109,6 +110,12 @@ std::string erp_rounded(float erp_kw) {
   const float magnitude = std::fabs(erp_kw);
   const int decimals = magnitude >= 100.0f ? 0 : magnitude >= 10.0f ? 1 : magnitude >= 1.0f ? 2 : 3;
   return round_decimal(exact_decimal(erp_kw), decimals);
+}
+
+std::string metres_text(double m) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f", m);
+  return std::string_view(text) == "-0.0" ? "0.0" : text;
 }
 
 }  // namespace zamborix

@@ -31,6 +31,10 @@ inline constexpr const char* NO_NUMBER_TEXT = "(no number)";
 
 std::string shortest_real(float x);
 
+// Metres of terrain and height as every answer prints them, to 0.1 m
+// ("264.0"); a value that rounds to zero is "0.0", never "-0.0".
+std::string metres_text(double m);
+
 // The ERP as the screen prints it (F8.3), without the blanks in front and
 // with a zero before a leading point: "30.650", "0.076".
 std::string erp_printed(float erp_kw);

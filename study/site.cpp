@@ -6,16 +6,11 @@
 #include "geo/geo_module.h"
 #include "model/tvfmfs.h"
 #include "study/limits.h"
+#include "study/numbers.h"
 
 namespace zamborix {
 
 namespace {
-
-std::string fixed1(double x) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.1f", x);
-  return buffer;
-}
 
 std::string joined(const std::vector<std::string>& notes, const char* between) {
   std::string text;
@@ -46,8 +41,8 @@ std::optional<Error> rcamsl_against_ground(const char* option, double rcamsl_m, 
   const double agl = rcamsl_m - ground_m;
   if (agl >= 0.0 && agl <= RCAGL_HIGHEST_M) return std::nullopt;
   return Error::usage(std::string(option) + " \"" + shortest_double(rcamsl_m) + "\": " +
-                      (agl < 0.0 ? "below" : fixed1(agl) + " m above") + " the ground at the site " +
-                      site_text(site) + " (" + fixed1(ground_m) + " m)" +
+                      (agl < 0.0 ? "below" : metres_text(agl) + " m above") + " the ground at the site " +
+                      site_text(site) + " (" + metres_text(ground_m) + " m)" +
                       (agl < 0.0 ? ": an antenna under the ground" : "") +
                       "; allowed: a centre of radiation 0 to 1000 m above the ground");
 }
@@ -98,7 +93,7 @@ Result<SiteStudy> study_site(const SiteRequest& request) {
 
 Status check_curves_haat(const SiteStudy& study) {
   if (study.curves_haat_m > CURVES_HAAT_HIGHEST_M) {
-    return Error::failed("the site's HAAT, " + fixed1(*study.haat.haat_m) +
+    return Error::failed("the site's HAAT, " + metres_text(*study.haat.haat_m) +
                          " m, is above 1600 m, beyond the curves: no answer for it");
   }
   return {};
