@@ -40,16 +40,7 @@ class TempDir {
 
 // Flat ground at 100 m from 38 to 42 N, 102 to 98 W: a site south of it
 // has none. Written once for the tests.
-const std::string& flat_terrain() {
-  static const test::TempFolder folder;
-  static const std::string path = [] {
-    const std::string p = folder.file("flat.tif");
-    test::write_geotiff(p, {-102.0, 42.0, 0.01, 0.01, 400, 400}, 4326,
-                        [](int, int) -> std::optional<double> { return 100.0; });
-    return p;
-  }();
-  return path;
-}
+const std::string& flat_terrain() { return test::flat_plains_100m(); }
 
 // The words of coverage with "--terrain x" naming the flat terrain.
 CommandOutcome coverage(std::vector<std::string> words) {

@@ -28,16 +28,7 @@
 namespace zamborix {
 namespace {
 
-const std::string& flat_terrain() {
-  static const test::TempFolder folder;
-  static const std::string path = [] {
-    const std::string p = folder.file("flat.tif");
-    test::write_geotiff(p, {-102.0, 42.0, 0.01, 0.01, 400, 400}, 4326,
-                        [](int, int) -> std::optional<double> { return 100.0; });
-    return p;
-  }();
-  return path;
-}
+const std::string& flat_terrain() { return test::flat_plains_100m(); }
 
 CommandOutcome run(std::vector<std::string> words) {
   return run_command(words, [] { return std::string(); });

@@ -151,4 +151,15 @@ double latitude_north_of(double lat_deg, double metres) {
   return lat;
 }
 
+const std::string& flat_plains_100m() {
+  static const TempFolder folder;
+  static const std::string path = [] {
+    const std::string p = folder.file("flat.tif");
+    write_geotiff(p, {-102.0, 42.0, 0.01, 0.01, 400, 400}, 4326,
+                  [](int, int) -> std::optional<double> { return 100.0; });
+    return p;
+  }();
+  return path;
+}
+
 }  // namespace zamborix::test

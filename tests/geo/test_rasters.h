@@ -61,6 +61,10 @@ struct RasterFormat {
 void write_raster(const std::string& path, const Grid& grid, const PixelValue& value,
                   const RasterFormat& format);
 
+// Flat ground at 100 m from 38 to 42 N, 102 to 98 W (0.01 degree pixels),
+// written once for the test program: a GeoTIFF's path.
+const std::string& flat_plains_100m();
+
 // The terrain files scanned and one reader over them; throws
 // std::runtime_error with the scan's message when they cannot be scanned.
 std::unique_ptr<Terrain> open_terrain(const std::vector<std::string>& paths,
