@@ -333,7 +333,14 @@ Result<StationRecordParser::Parsed> StationRecordParser::line(int64_t number,
     parsed.problem = RecordProblem{*file_, number, "line", "holds a NUL byte"};
     return parsed;
   }
-  return kind_ == Kind::CSV ? csv_row(number, text) : fcc_row(number, text);
+  parsed = kind_ == Kind::CSV ? csv_row(number, text) : fcc_row(number, text);
+  // The point as the list gives it, kept when a study moves the record to
+  // another datum.
+  if (parsed.record) {
+    parsed.record->listed_point = parsed.record->point;
+    parsed.record->listed_datum = parsed.record->datum;
+  }
+  return parsed;
 }
 
 Status StationRecordParser::csv_header(int64_t number, std::string_view text) {
@@ -421,8 +428,6 @@ StationRecordParser::Parsed StationRecordParser::csv_row(int64_t number, std::st
       r.rcagl_m = number_of("rcagl_m", *rcagl);
     }
     if (const std::optional<std::string> pattern = cell(PATTERN)) r.pattern = *pattern;
-    r.listed_point = r.point;
-    r.listed_datum = r.datum;
     parsed.record = std::move(r);
   } catch (const Problem& problem) {
     parsed.problem = RecordProblem{*file_, number, problem.field, problem.why};
@@ -474,8 +479,6 @@ StationRecordParser::Parsed StationRecordParser::fcc_row(int64_t number, std::st
     r.facility_id = facility_of("facility id (field 17)", given(FCC_FACILITY));
     r.point.lat_deg = dms_of("latitude (fields 18-21)", f, FCC_LATITUDE, true);
     r.point.lon_deg = dms_of("longitude (fields 22-25)", f, FCC_LONGITUDE, false);
-    r.listed_point = r.point;
-    r.listed_datum = r.datum;
     parsed.record = std::move(r);
   } catch (const Problem& problem) {
     parsed.problem = RecordProblem{*file_, number, problem.field, problem.why};
